@@ -1,0 +1,110 @@
+#include "engine/rule_registry.h"
+
+namespace ZeltCardGameEngine {
+
+using ZeltUtility::Access;
+using ZeltUtility::ClassBuilder;
+using ZeltUtility::ClassInfo;
+using ZeltUtility::ClassKind;
+
+const ClassInfo& RuleRegistry::StaticClassInfo() {
+  static const ClassInfo info =
+      ClassBuilder<RuleRegistry>("ZeltCardGameEngine.RuleRegistry", ClassKind::Other)
+          .Field("IsGameover", &RuleRegistry::IsGameover)
+          .Field("GameContext", &RuleRegistry::context_, Access::Structural)
+          .Field("GlobalRules", &RuleRegistry::globalRules_, Access::Structural)
+          .Field("CardRules", &RuleRegistry::cardRules_, Access::Structural)
+          .Field("ResponseRules", &RuleRegistry::responseRules_, Access::Structural)
+          .DefaultFactory()
+          .Build();
+  return info;
+}
+
+namespace {
+constexpr std::string_view kPageNames[] = {"All", "Init", "Response", "Deck", "Round", "Deal", "Pickup", "Wrapup"};
+}
+
+std::optional<RuleRegistry::Page> RuleRegistry::ParsePage(std::string_view Name) {
+  for (size_t i = 0; i < std::size(kPageNames); ++i)
+    if (kPageNames[i] == Name) return static_cast<Page>(i);
+  return std::nullopt;
+}
+
+RuleRegistry::RuleRegistry(GameContextPtr Context) : context_(std::move(Context)) {}
+
+void RuleRegistry::AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleConditionPtr>& Conditions) {
+  if (!Rule || Type == Page::All) return;
+  for (const auto& c : Conditions) Rule->AddCondition(c);
+  switch (Type) {
+    case Page::Init:
+    case Page::Round:
+    case Page::Deal:
+    case Page::Wrapup:
+      GlobalList(Type).push_back(Rule);
+      break;
+    case Page::Deck:
+    case Page::Pickup:
+      cardRules_.GetOrCreate(Type).GetOrCreate(Rule->CardID()).push_back(Rule);
+      break;
+    case Page::Response: {
+      responseRules_.GetOrCreate(Type).GetOrCreate(Rule->CardID()).GetOrCreate(Rule->ResponseID()).push_back(Rule);
+      if (context_ && context_->GetCardPool())
+        if (GameCardPtr card = context_->GetCardPool()->GetCard(Rule->CardID()))
+          card->Responses.Add(Rule->ResponseID());
+      break;
+    }
+    default:
+      return;  // not a page: the rule keeps its conditions but is not filed
+  }
+  GetAllRules().push_back(Rule);
+  Rule->SetGameContext(context_);
+}
+
+void RuleRegistry::AddRule(GameRulePtr Rule, std::string_view Type,
+                           const std::vector<RuleConditionPtr>& Conditions) {
+  std::optional<Page> page = ParsePage(Type);
+  if (!page)
+    throw ZeltUtility::ConfigError(
+        "", "\"" + std::string(Type) +
+                "\" is not a rule page (expected Init, Response, Deck, Round, Deal, Pickup or Wrapup)");
+  AddRule(std::move(Rule), *page, Conditions);
+}
+
+std::string RuleRegistry::Execute(const RuleList* Rules, bool PredictionMode) {
+  if (!Rules || IsGameover) return {};
+  if (PredictionMode && context_) context_->BuildNewPredictionState();
+  std::string result;
+  for (const GameRulePtr& rule : *Rules) {
+    bool stop = rule->Execute(PredictionMode);
+    result = rule->ExecResult;
+    IsGameover = rule->AskForGameover;
+    if (IsGameover || stop) break;
+  }
+  return result;
+}
+
+void RuleRegistry::Restart() {
+  IsGameover = false;
+  for (const GameRulePtr& rule : GetAllRules()) rule->Restart();
+}
+
+const RuleList* RuleRegistry::GetDeckRules(const std::string& CardID) {
+  return GetDeckRules().Find(CardID);
+}
+
+const RuleList* RuleRegistry::GetPickupRules(const std::string& CardID) {
+  auto* page = cardRules_.Find(Page::Pickup);
+  return page ? page->Find(CardID) : nullptr;
+}
+
+const RuleList* RuleRegistry::GetResponseRules(const std::string& CardID, const std::string& ResponseID) {
+  auto* card = GetResponseRules(CardID);
+  return card ? card->Find(ResponseID) : nullptr;
+}
+
+const OrderedMap<std::string, RuleList>* RuleRegistry::GetResponseRules(const std::string& CardID) {
+  auto* page = responseRules_.Find(Page::Response);
+  return page ? page->Find(CardID) : nullptr;
+}
+
+}  // namespace ZeltCardGameEngine

@@ -1,0 +1,81 @@
+// The rule pages. Global pages (Init, Round, Deal, Wrapup) hold one list each;
+// per-card pages (Deck, Pickup) a list per card ID; the Response page a list per card
+// and response ID. Every inner map and list is created on first use and keeps
+// insertion order. Execute runs one list in order and stops on a break or a gameover
+// request; while a gameover is pending every Execute does nothing.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_context.h"
+#include "engine/game_rule.h"
+
+namespace ZeltCardGameEngine {
+
+using RuleList = std::vector<GameRulePtr>;
+
+class RuleRegistry : public ZeltUtility::Reflectable {
+  KELO_REFLECTABLE()
+
+ public:
+  enum class Page { All = 0, Init = 1, Response = 2, Deck = 3, Round = 4, Deal = 5, Pickup = 6, Wrapup = 7 };
+  // "All", "Init", "Response", "Deck", "Round", "Deal", "Pickup", "Wrapup" (exact case).
+  static std::optional<Page> ParsePage(std::string_view Name);
+
+  RuleRegistry() = default;
+  explicit RuleRegistry(GameContextPtr Context);
+  ~RuleRegistry() override = default;
+  RuleRegistry(const RuleRegistry&) = delete;
+  RuleRegistry& operator=(const RuleRegistry&) = delete;
+
+  bool IsGameover = false;
+  const GameContextPtr& GetGameContext() const { return context_; }
+
+  // Attaches the conditions to the rule in order, then files it on its page (per-card
+  // pages under its CardID, Response under CardID and ResponseID, adding the response
+  // to the card's Responses when the pool holds the card), on page All, and gives it
+  // the context. A null rule or page All does nothing; an undefined page value files
+  // nothing after the conditions are attached.
+  void AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleConditionPtr>& Conditions = {});
+  // The same with a page name; an unknown name throws ZeltUtility::ConfigError.
+  void AddRule(GameRulePtr Rule, std::string_view Type,
+               const std::vector<RuleConditionPtr>& Conditions = {});
+
+  // Runs one list (nullptr: nothing) and returns the ExecResult of the last rule that
+  // ran. In prediction mode the context first builds a fresh prediction tree.
+  std::string Execute(const RuleList* Rules, bool PredictionMode);
+  std::string Execute(const RuleList& Rules, bool PredictionMode) { return Execute(&Rules, PredictionMode); }
+
+  // Clears the gameover and restarts every rule.
+  void Restart();
+
+  RuleList& GetInitRules() { return GlobalList(Page::Init); }
+  RuleList& GetRoundRules() { return GlobalList(Page::Round); }
+  RuleList& GetDealRules() { return GlobalList(Page::Deal); }
+  RuleList& GetWrapupRules() { return GlobalList(Page::Wrapup); }
+  RuleList& GetAllRules() { return GlobalList(Page::All); }
+  OrderedMap<std::string, RuleList>& GetDeckRules() { return cardRules_.GetOrCreate(Page::Deck); }
+  // The card's Deck list; nullptr when it has none.
+  const RuleList* GetDeckRules(const std::string& CardID);
+  const RuleList* GetPickupRules(const std::string& CardID);
+  const RuleList* GetResponseRules(const std::string& CardID, const std::string& ResponseID);
+  // The card's map from response ID to list; nullptr when it has none.
+  const OrderedMap<std::string, RuleList>* GetResponseRules(const std::string& CardID);
+
+  int Count() { return static_cast<int>(GetAllRules().size()); }
+
+ private:
+  RuleList& GlobalList(Page page) { return globalRules_.GetOrCreate(page); }
+
+  GameContextPtr context_;
+  OrderedMap<Page, RuleList> globalRules_;
+  OrderedMap<Page, OrderedMap<std::string, RuleList>> cardRules_;
+  OrderedMap<Page, OrderedMap<std::string, OrderedMap<std::string, RuleList>>> responseRules_;
+};
+using RuleRegistryPtr = std::shared_ptr<RuleRegistry>;
+
+}  // namespace ZeltCardGameEngine

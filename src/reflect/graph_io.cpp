@@ -1,0 +1,215 @@
+#include "reflect/graph_io.h"
+
+#include <bit>
+
+#include "reflect/value_traits.h"
+
+namespace ZeltUtility {
+
+namespace {
+constexpr char kMagic[8] = {'K', 'E', 'L', 'O', 'G', 'R', 'P', 'H'};
+constexpr int kMaxDepth = 200;
+}  // namespace
+
+GraphWriter::GraphWriter(std::string& out) : out_(out) {
+  out_.append(kMagic, sizeof kMagic);
+  WriteUInt(kGraphFormatVersion);
+}
+
+void GraphWriter::WriteUInt(uint64_t v) {
+  char buf[10];
+  int n = 0;
+  while (v >= 0x80) {
+    buf[n++] = static_cast<char>((v & 0x7F) | 0x80);
+    v >>= 7;
+  }
+  buf[n++] = static_cast<char>(v);
+  out_.append(buf, n);
+}
+
+void GraphWriter::WriteFloat(float v) {
+  uint32_t u = std::bit_cast<uint32_t>(v);
+  char b[4] = {char(u), char(u >> 8), char(u >> 16), char(u >> 24)};
+  out_.append(b, 4);
+}
+
+void GraphWriter::WriteDouble(double v) {
+  uint64_t u = std::bit_cast<uint64_t>(v);
+  char b[8];
+  for (int i = 0; i < 8; ++i) b[i] = char(u >> (8 * i));
+  out_.append(b, 8);
+}
+
+void GraphWriter::WriteString(std::string_view s) {
+  WriteUInt(s.size());
+  out_.append(s.data(), s.size());
+}
+
+void GraphWriter::WriteObject(const Reflectable* object) {
+  if (!object) {
+    WriteUInt(0);
+    return;
+  }
+  auto [it, added] = objectIds_.emplace(object, static_cast<uint32_t>(objectIds_.size()));
+  if (!added) {
+    WriteUInt(1);
+    WriteUInt(it->second);
+    return;
+  }
+  WriteUInt(2);
+  const ClassInfo& info = object->GetClassInfo();
+  auto [cls, newClass] = classIds_.emplace(&info, static_cast<uint32_t>(classIds_.size()));
+  WriteUInt(cls->second);
+  if (newClass) {
+    WriteString(info.QualifiedName());
+    uint64_t persisted = 0;
+    for (const PropertyInfo* p : info.Properties()) persisted += p->IsPersisted();
+    WriteUInt(persisted);
+    for (const PropertyInfo* p : info.Properties())
+      if (p->IsPersisted()) WriteString(p->Name());
+  }
+  for (const PropertyInfo* p : info.Properties()) {
+    if (!p->IsPersisted()) continue;
+    size_t at = out_.size();
+    out_.append(4, '\0');
+    p->Write(*this, *object);
+    uint32_t len = static_cast<uint32_t>(out_.size() - at - 4);
+    for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<char>(len >> (8 * i));
+  }
+}
+
+GraphReader::GraphReader(std::string_view bytes, const ClassRegistry& registry)
+    : bytes_(bytes), limit_(bytes.size()), registry_(registry) {
+  Need(sizeof kMagic);
+  if (bytes_.substr(0, sizeof kMagic) != std::string_view(kMagic, sizeof kMagic))
+    Fail("not an object graph (bad header)");
+  pos_ = sizeof kMagic;
+  uint64_t version = ReadUInt();
+  if (version == 0 || version > kGraphFormatVersion)
+    Fail("unsupported format version " + std::to_string(version));
+}
+
+void GraphReader::Fail(const std::string& what) const {
+  throw GraphError("object graph: " + what + " at byte " + std::to_string(pos_));
+}
+
+bool GraphReader::ReadBool() {
+  Need(1);
+  unsigned char c = static_cast<unsigned char>(bytes_[pos_++]);
+  if (c > 1) Fail("bad boolean");
+  return c == 1;
+}
+
+uint64_t GraphReader::ReadUInt() {
+  uint64_t v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    Need(1);
+    auto c = static_cast<unsigned char>(bytes_[pos_++]);
+    if (shift == 63 && c > 1) Fail("integer too large");
+    v |= static_cast<uint64_t>(c & 0x7F) << shift;
+    if (!(c & 0x80)) return v;
+  }
+  Fail("integer too long");
+}
+
+int32_t GraphReader::ReadInt32() {
+  int64_t v = ReadInt();
+  if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of range");
+  return static_cast<int32_t>(v);
+}
+
+float GraphReader::ReadFloat() {
+  Need(4);
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= uint32_t(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+  pos_ += 4;
+  return std::bit_cast<float>(u);
+}
+
+double GraphReader::ReadDouble() {
+  Need(8);
+  uint64_t u = 0;
+  for (int i = 0; i < 8; ++i) u |= uint64_t(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+  pos_ += 8;
+  return std::bit_cast<double>(u);
+}
+
+std::string GraphReader::ReadString() {
+  uint64_t n = ReadUInt();
+  if (n > Remaining()) Fail("string longer than the data left");
+  std::string s(bytes_.substr(pos_, n));
+  pos_ += n;
+  return s;
+}
+
+size_t GraphReader::ReadCount() {
+  uint64_t n = ReadUInt();
+  if (n > Remaining()) Fail("count larger than the data left");
+  return static_cast<size_t>(n);
+}
+
+const GraphReader::ClassEntry& GraphReader::ReadClassEntry() {
+  uint64_t index = ReadUInt();
+  if (index < classes_.size()) return classes_[index];
+  if (index != classes_.size()) Fail("unknown class index");
+  std::string name = ReadString();
+  const ClassInfo* info = registry_.Find(name);
+  if (!info) Fail("class " + name + " is not registered");
+  if (info->IsAbstract()) Fail("class " + name + " is abstract");
+  ClassEntry entry{info, {}};
+  size_t count = ReadCount();
+  entry.properties.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    std::string prop = ReadString();
+    const PropertyInfo* p = info->Find(prop);
+    entry.properties.push_back(p && p->IsPersisted() ? p : nullptr);
+  }
+  classes_.push_back(std::move(entry));
+  return classes_.back();
+}
+
+std::shared_ptr<Reflectable> GraphReader::ReadObject() {
+  uint64_t tag = ReadUInt();
+  if (tag == 0) return nullptr;
+  if (tag == 1) {
+    uint64_t id = ReadUInt();
+    if (id >= objects_.size()) Fail("reference to an unknown object");
+    return objects_[id];
+  }
+  if (tag != 2) Fail("bad object tag");
+  if (++depth_ > kMaxDepth) Fail("objects nested too deeply");
+  // Copy the entry: reading the body may add classes and move the table.
+  ClassEntry entry = ReadClassEntry();
+  std::shared_ptr<Reflectable> object = entry.info->Create(ConstructArgs{});
+  objects_.push_back(object);
+  for (const PropertyInfo* p : entry.properties) {
+    Need(4);
+    uint32_t len = 0;
+    for (int i = 0; i < 4; ++i)
+      len |= uint32_t(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    pos_ += 4;
+    if (len > Remaining()) Fail("property longer than the data left");
+    size_t end = pos_ + len;
+    if (!p) {
+      pos_ = end;
+      continue;
+    }
+    size_t outer = limit_;
+    limit_ = end;
+    p->Read(*this, *object);
+    if (pos_ != end) Fail("property " + p->Name() + " of " + entry.info->QualifiedName() +
+                          " has bytes left over");
+    limit_ = outer;
+  }
+  --depth_;
+  return object;
+}
+
+std::string WriteGraph(const Reflectable& root) {
+  std::string out;
+  GraphWriter writer(out);
+  writer.WriteObject(&root);
+  return out;
+}
+
+}  // namespace ZeltUtility

@@ -1,0 +1,169 @@
+// The object-graph serialiser: persists a graph of Reflectable objects with shared and
+// back references, the concrete class of every object and a format version.
+//
+// Byte format (all integers LEB128 varints, signed ones zig-zag encoded):
+//   header   "KELOGRPH" + varint format version
+//   object   0 (null) | 1 id (an object already read) | 2 class body
+//   class    index into the class table; an index equal to the table's size introduces
+//            a new entry: qualified name, property count, property names
+//   body     for each property of the class entry: u32 little-endian byte length + value
+//   shared   0 | 1 id | 2 value      (a non-reflectable value held by shared pointer)
+// Properties are matched by name when read, so a class that gains a property still
+// reads older files (the new property keeps its constructor value) and a property that
+// was removed is skipped.
+//
+// The reader trusts nothing: it creates only registered, non-abstract classes, checks
+// each reference against the type expected where it stands, bounds every count and
+// length by the bytes left, limits nesting, and reports any violation as GraphError.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "reflect/reflect.h"
+
+namespace ZeltUtility {
+
+class GraphError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr uint32_t kGraphFormatVersion = 1;
+
+class GraphWriter {
+ public:
+  // Appends to out; writes the header at once.
+  explicit GraphWriter(std::string& out);
+
+  void WriteBool(bool v) { out_.push_back(v ? 1 : 0); }
+  void WriteUInt(uint64_t v);
+  void WriteInt(int64_t v) { WriteUInt((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
+  void WriteFloat(float v);
+  void WriteDouble(double v);
+  void WriteString(std::string_view s);
+  void WriteRaw(const void* data, size_t size) { out_.append(static_cast<const char*>(data), size); }
+
+  // A reference to a reflectable object (or null), written in full the first time.
+  void WriteObject(const Reflectable* object);
+
+  // A non-reflectable value held by shared pointer, written once and referenced after.
+  template <class T, class WriteValue>
+  void WriteShared(const std::shared_ptr<T>& value, WriteValue&& writeValue) {
+    if (!value) {
+      WriteUInt(0);
+      return;
+    }
+    auto [it, added] = sharedIds_.emplace(value.get(), static_cast<uint32_t>(sharedIds_.size()));
+    if (!added) {
+      WriteUInt(1);
+      WriteUInt(it->second);
+      return;
+    }
+    WriteUInt(2);
+    writeValue(*value);
+  }
+
+ private:
+  std::string& out_;
+  std::unordered_map<const void*, uint32_t> objectIds_;
+  std::unordered_map<const void*, uint32_t> sharedIds_;
+  std::unordered_map<const ClassInfo*, uint32_t> classIds_;
+};
+
+class GraphReader {
+ public:
+  // Reads from bytes, which must outlive the reader; checks the header at once.
+  GraphReader(std::string_view bytes, const ClassRegistry& registry);
+
+  bool ReadBool();
+  uint64_t ReadUInt();
+  int64_t ReadInt() {
+    uint64_t u = ReadUInt();
+    return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
+  }
+  int32_t ReadInt32();
+  float ReadFloat();
+  double ReadDouble();
+  std::string ReadString();
+  // A count of elements that each take at least one byte: bounded by the bytes left.
+  size_t ReadCount();
+  size_t Remaining() const { return limit_ - pos_; }
+
+  // A reference as written by WriteObject; the object must be of class T or derived.
+  template <class T>
+  std::shared_ptr<T> ReadObjectAs() {
+    std::shared_ptr<Reflectable> object = ReadObject();
+    if (!object) return nullptr;
+    auto typed = std::dynamic_pointer_cast<T>(object);
+    if (!typed)
+      Fail("object of class " + object->GetClassInfo().QualifiedName() +
+           " where another kind was expected");
+    return typed;
+  }
+  std::shared_ptr<Reflectable> ReadObject();
+
+  template <class T, class ReadValue>
+  std::shared_ptr<T> ReadShared(ReadValue&& readValue) {
+    uint64_t tag = ReadUInt();
+    if (tag == 0) return nullptr;
+    if (tag == 1) {
+      uint64_t id = ReadUInt();
+      if (id >= shared_.size()) Fail("reference to an unknown shared value");
+      if (shared_[id].type != std::type_index(typeid(T))) Fail("shared value of another type");
+      return std::static_pointer_cast<T>(shared_[id].value);
+    }
+    if (tag != 2) Fail("bad shared value tag");
+    auto value = std::make_shared<T>();
+    shared_.push_back({value, std::type_index(typeid(T))});
+    readValue(*value);
+    return value;
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const;
+
+ private:
+  struct ClassEntry {
+    const ClassInfo* info;
+    std::vector<const PropertyInfo*> properties;  // nullptr: not known to this build, skipped
+  };
+  struct SharedEntry {
+    std::shared_ptr<void> value;
+    std::type_index type;
+  };
+  void Need(size_t n) const {
+    if (limit_ - pos_ < n) Fail("unexpected end of data");
+  }
+  const ClassEntry& ReadClassEntry();
+
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  size_t limit_ = 0;
+  int depth_ = 0;
+  const ClassRegistry& registry_;
+  std::vector<ClassEntry> classes_;
+  std::vector<std::shared_ptr<Reflectable>> objects_;
+  std::vector<SharedEntry> shared_;
+};
+
+// Serialises the graph reachable from root.
+std::string WriteGraph(const Reflectable& root);
+
+// Restores a graph written by WriteGraph; the top object must be of class T.
+template <class T>
+std::shared_ptr<T> ReadGraph(std::string_view bytes, const ClassRegistry& registry) {
+  GraphReader reader(bytes, registry);
+  auto root = reader.ReadObjectAs<T>();
+  if (!root) reader.Fail("the graph holds no object");
+  if (reader.Remaining() != 0) reader.Fail("trailing bytes after the graph");
+  return root;
+}
+
+}  // namespace ZeltUtility

@@ -1,0 +1,125 @@
+#include "reflect/graph_io.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "reflect/test_classes.h"
+
+namespace ZeltUtility::testing {
+namespace {
+
+// A root with two children that share a template and a name set, link back to the
+// root, and share a copy-on-write history.
+std::shared_ptr<Node> SampleGraph() {
+  auto root = std::make_shared<Node>("root");
+  root->Rate = -5;
+  root->Coefficient = 0.25f;
+  root->MaxRounds = 9;
+  root->Weights.Set("a", 1);
+  root->Weights.Set("b", 2);
+  root->Weights.Remove("a");
+  root->Weights.Set("c", 3);  // takes a's slot: order c, b
+  root->Predictions.Set("0", std::nullopt);
+  root->Predictions.Set("1", 42);
+  auto tmpl = std::make_shared<SpecialNode>("tmpl");
+  tmpl->Extra = "template";
+  auto names = std::make_shared<OrderedSet<std::string>>(OrderedSet<std::string>{"Rate", "Tags"});
+  for (const char* id : {"a", "b"}) {
+    auto child = std::make_shared<SpecialNode>(id);
+    child->Parent = root;
+    child->Template = tmpl;
+    child->Names = names;
+    child->Tags = {id, "x"};
+    child->History = root->History;
+    root->Children.push_back(child);
+  }
+  root->History.Mutable().assign({1, 2, 3});
+  root->Children[0]->History = root->History;
+  root->Children[1]->History = root->History;
+  return root;
+}
+
+TEST(Graph, RoundTripKeepsValuesClassesAndIdentity) {
+  auto root = SampleGraph();
+  std::string bytes = WriteGraph(*root);
+  auto back = ReadGraph<Node>(bytes, TestRegistry());
+
+  EXPECT_EQ(PropertiesToJson(*back), PropertiesToJson(*root));
+  EXPECT_EQ(back->Weights.Keys(), (std::vector<std::string>{"c", "b"}));
+  ASSERT_EQ(back->Children.size(), 2u);
+  auto a = std::dynamic_pointer_cast<SpecialNode>(back->Children[0]);
+  auto b = std::dynamic_pointer_cast<SpecialNode>(back->Children[1]);
+  ASSERT_TRUE(a && b) << "concrete classes are restored";
+  EXPECT_EQ(a->Parent.lock(), back) << "back references point into the restored graph";
+  EXPECT_EQ(a->Template, b->Template) << "shared objects stay shared";
+  EXPECT_EQ(std::dynamic_pointer_cast<SpecialNode>(a->Template)->Extra, "template");
+  EXPECT_EQ(a->Names, b->Names) << "shared plain values stay shared";
+  EXPECT_EQ(a->History.Shared(), back->History.Shared()) << "copy-on-write values stay shared";
+  EXPECT_EQ(*a->History, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(WriteGraph(*back), bytes) << "writing the restored graph gives the same bytes";
+}
+
+TEST(Graph, RejectsWhatIsNotAValidGraph) {
+  std::string good = WriteGraph(*SampleGraph());
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string message;
+  };
+  std::string badClass = good;
+  badClass.replace(badClass.find("Test.Node"), 9, "Test.Nope");
+  std::string header = good;
+  header[0] = 'X';
+  for (const Case& c : std::vector<Case>{
+           {"empty", "", "unexpected end"},
+           {"bad header", header, "bad header"},
+           {"unregistered class", badClass, "Test.Nope is not registered"},
+           {"trailing bytes", good + "x", "trailing bytes"},
+       }) {
+    try {
+      ReadGraph<Node>(c.bytes, TestRegistry());
+      ADD_FAILURE() << c.name;
+    } catch (const GraphError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+    }
+  }
+  Other o;
+  o.Value = 4;
+  try {
+    ReadGraph<Node>(WriteGraph(o), TestRegistry());
+    ADD_FAILURE() << "an object of another kind was accepted";
+  } catch (const GraphError& e) {
+    EXPECT_NE(std::string(e.what()).find("Test.Other where another kind"), std::string::npos);
+  }
+}
+
+TEST(Graph, EveryTruncationAndBitFlipFailsCleanly) {
+  std::string good = WriteGraph(*SampleGraph());
+  for (size_t n = 0; n < good.size(); ++n) {
+    EXPECT_THROW(ReadGraph<Node>(std::string_view(good).substr(0, n), TestRegistry()), GraphError)
+        << "truncated to " << n;
+  }
+  std::mt19937 rng(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string bad = good;
+    bad[rng() % bad.size()] ^= static_cast<char>(1 << (rng() % 8));
+    try {
+      ReadGraph<Node>(bad, TestRegistry());  // may succeed with other values
+    } catch (const GraphError&) {
+    }
+  }
+}
+
+TEST(Graph, HugeCountsAreBoundedByTheInput) {
+  // A vector property announcing 2^40 elements must fail at once, not allocate.
+  std::string bytes = WriteGraph(Node("x"));
+  std::string crafted = bytes.substr(0, bytes.find("IsSuccess") + 9);
+  // ID property: length 6, string of announced length 2^40.
+  crafted += std::string("\x06\x00\x00\x00", 4);
+  crafted += std::string("\x80\x80\x80\x80\x80\x20", 6);
+  EXPECT_THROW(ReadGraph<Node>(crafted, TestRegistry()), GraphError);
+}
+
+}  // namespace
+}  // namespace ZeltUtility::testing

@@ -1,0 +1,280 @@
+// Insertion-ordered map and set used by every enumerated container of the game.
+//
+// Enumeration follows slot order. A new key takes the most recently freed slot if
+// there is one, otherwise a new slot at the end; replacing the value of an existing
+// key keeps its slot; removing a key frees its slot. So a key removed and set again
+// with no insertion in between returns to its old place, and Clear starts afresh.
+// (This is the order rule the game's saved data and configuration were written
+// against, which is why it is written by hand rather than taken from a library.)
+//
+// Small maps (the common case: a node's children, a card's responses) are searched
+// linearly; an index is built once a map grows past a few entries, so that copying a
+// small map costs one vector copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ZeltUtility {
+
+template <class K, class V, class Hash = std::hash<K>>
+class OrderedMap {
+ public:
+  using key_type = K;
+  using mapped_type = V;
+
+  struct Slot {
+    std::optional<std::pair<K, V>> entry;  // empty while the slot is free
+    int32_t nextFree = -1;
+  };
+
+  class const_iterator;
+  class iterator {
+   public:
+    using value_type = std::pair<K, V>;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    std::pair<K, V>& operator*() const { return *(*slots_)[i_].entry; }
+    std::pair<K, V>* operator->() const { return &*(*slots_)[i_].entry; }
+    iterator& operator++() {
+      ++i_;
+      Skip();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator t = *this;
+      ++*this;
+      return t;
+    }
+    bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+   private:
+    friend class OrderedMap;
+    friend class const_iterator;
+    iterator(std::vector<Slot>* s, size_t i) : slots_(s), i_(i) { Skip(); }
+    void Skip() {
+      while (i_ < slots_->size() && !(*slots_)[i_].entry) ++i_;
+    }
+    std::vector<Slot>* slots_ = nullptr;
+    size_t i_ = 0;
+  };
+
+  class const_iterator {
+   public:
+    using value_type = std::pair<K, V>;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(iterator it) : slots_(it.slots_), i_(it.i_) {}  // NOLINT: implicit by design
+    const std::pair<K, V>& operator*() const { return *(*slots_)[i_].entry; }
+    const std::pair<K, V>* operator->() const { return &*(*slots_)[i_].entry; }
+    const_iterator& operator++() {
+      ++i_;
+      Skip();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator t = *this;
+      ++*this;
+      return t;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    friend class OrderedMap;
+    const_iterator(const std::vector<Slot>* s, size_t i) : slots_(s), i_(i) { Skip(); }
+    void Skip() {
+      while (i_ < slots_->size() && !(*slots_)[i_].entry) ++i_;
+    }
+    const std::vector<Slot>* slots_ = nullptr;
+    size_t i_ = 0;
+  };
+
+  OrderedMap() = default;
+  OrderedMap(std::initializer_list<std::pair<K, V>> items) {
+    for (auto& [k, v] : items) Set(k, v);
+  }
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+  iterator begin() { return iterator(&slots_, 0); }
+  iterator end() { return iterator(&slots_, slots_.size()); }
+  const_iterator begin() const { return const_iterator(&slots_, 0); }
+  const_iterator end() const { return const_iterator(&slots_, slots_.size()); }
+
+  bool Contains(const K& key) const { return FindSlot(key) >= 0; }
+
+  // The value under key, or nullptr. The pointer stays valid until the next insertion.
+  V* Find(const K& key) {
+    int32_t s = FindSlot(key);
+    return s < 0 ? nullptr : &slots_[s].entry->second;
+  }
+  const V* Find(const K& key) const {
+    int32_t s = FindSlot(key);
+    return s < 0 ? nullptr : &slots_[s].entry->second;
+  }
+
+  // Adds or replaces; a replaced key keeps its place. Returns the stored value.
+  V& Set(const K& key, V value) {
+    int32_t s = FindSlot(key);
+    if (s >= 0) {
+      slots_[s].entry->second = std::move(value);
+      return slots_[s].entry->second;
+    }
+    return Insert(key, std::move(value));
+  }
+
+  // The value under key, default-constructed and stored when missing.
+  V& GetOrCreate(const K& key) {
+    int32_t s = FindSlot(key);
+    if (s >= 0) return slots_[s].entry->second;
+    return Insert(key, V{});
+  }
+  V& operator[](const K& key) { return GetOrCreate(key); }
+
+  // Removes key; returns whether it was present.
+  bool Remove(const K& key) {
+    int32_t s = FindSlot(key);
+    if (s < 0) return false;
+    if (index_) index_->erase(slots_[s].entry->first);
+    slots_[s].entry.reset();
+    slots_[s].nextFree = freeList_;
+    freeList_ = s;
+    --count_;
+    return true;
+  }
+
+  void Clear() {
+    slots_.clear();
+    index_.reset();
+    freeList_ = -1;
+    count_ = 0;
+  }
+
+  // Keys in enumeration order.
+  std::vector<K> Keys() const {
+    std::vector<K> keys;
+    keys.reserve(count_);
+    for (auto& kv : *this) keys.push_back(kv.first);
+    return keys;
+  }
+
+  bool operator==(const OrderedMap& o) const {
+    if (count_ != o.count_) return false;
+    auto a = begin(), b = o.begin();
+    for (; a != end(); ++a, ++b)
+      if (!(a->first == b->first && a->second == b->second)) return false;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kIndexThreshold = 8;
+
+  int32_t FindSlot(const K& key) const {
+    if (index_) {
+      auto it = index_->find(key);
+      return it == index_->end() ? -1 : it->second;
+    }
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].entry && slots_[i].entry->first == key) return static_cast<int32_t>(i);
+    return -1;
+  }
+
+  V& Insert(const K& key, V&& value) {
+    int32_t s;
+    if (freeList_ >= 0) {
+      s = freeList_;
+      freeList_ = slots_[s].nextFree;
+      slots_[s].nextFree = -1;
+      slots_[s].entry.emplace(key, std::move(value));
+    } else {
+      s = static_cast<int32_t>(slots_.size());
+      slots_.push_back(Slot{std::make_optional(std::pair<K, V>(key, std::move(value))), -1});
+    }
+    ++count_;
+    if (index_) {
+      index_->emplace(key, s);
+    } else if (count_ > kIndexThreshold) {
+      index_.emplace();
+      index_->reserve(count_ * 2);
+      for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].entry) index_->emplace(slots_[i].entry->first, static_cast<int32_t>(i));
+    }
+    return slots_[s].entry->second;
+  }
+
+  std::vector<Slot> slots_;
+  std::optional<std::unordered_map<K, int32_t, Hash>> index_;
+  int32_t freeList_ = -1;
+  size_t count_ = 0;
+};
+
+// A set with the same order rule as OrderedMap.
+template <class K, class Hash = std::hash<K>>
+class OrderedSet {
+  struct Unit {
+    bool operator==(const Unit&) const { return true; }
+  };
+  using Map = OrderedMap<K, Unit, Hash>;
+
+ public:
+  using value_type = K;
+
+  class const_iterator {
+   public:
+    using value_type = K;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const K& operator*() const { return it_->first; }
+    const K* operator->() const { return &it_->first; }
+    const_iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator t = *this;
+      ++it_;
+      return t;
+    }
+    bool operator==(const const_iterator& o) const { return it_ == o.it_; }
+
+   private:
+    friend class OrderedSet;
+    explicit const_iterator(typename Map::const_iterator it) : it_(it) {}
+    typename Map::const_iterator it_;
+  };
+  using iterator = const_iterator;
+
+  OrderedSet() = default;
+  OrderedSet(std::initializer_list<K> items) {
+    for (auto& k : items) Add(k);
+  }
+
+  size_t size() const { return map_.size(); }
+  bool empty() const { return map_.empty(); }
+  const_iterator begin() const { return const_iterator(map_.begin()); }
+  const_iterator end() const { return const_iterator(map_.end()); }
+
+  bool Contains(const K& key) const { return map_.Contains(key); }
+  // Returns true when key was added, false when it was present already.
+  bool Add(const K& key) {
+    if (map_.Contains(key)) return false;
+    map_.Set(key, Unit{});
+    return true;
+  }
+  bool Remove(const K& key) { return map_.Remove(key); }
+  void Clear() { map_.Clear(); }
+  std::vector<K> Items() const { return map_.Keys(); }
+  bool operator==(const OrderedSet& o) const { return map_ == o.map_; }
+
+ private:
+  Map map_;
+};
+
+}  // namespace ZeltUtility

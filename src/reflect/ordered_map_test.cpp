@@ -1,0 +1,92 @@
+#include "reflect/ordered_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ZeltUtility {
+namespace {
+
+using Map = OrderedMap<std::string, int>;
+
+std::vector<std::string> KeysOf(const Map& m) { return m.Keys(); }
+
+// Each step is an operation: "+k" set k (value = step index), "-k" remove k, "!" clear.
+struct OrderCase {
+  const char* name;
+  std::vector<std::string> steps;
+  std::vector<std::string> expected;
+};
+
+class OrderRules : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderRules, EnumerationFollowsSlots) {
+  for (size_t pad : {size_t{0}, size_t{20}}) {  // linear search and indexed
+    Map m;
+    for (size_t i = 0; i < pad; ++i) m.Set("p" + std::to_string(i), 0);
+    int v = 0;
+    for (const auto& s : GetParam().steps) {
+      if (s == "!")
+        m.Clear();
+      else if (s[0] == '+')
+        m.Set(s.substr(1), v++);
+      else
+        m.Remove(s.substr(1));
+    }
+    std::vector<std::string> keys;
+    for (auto& k : KeysOf(m))
+      if (k[0] != 'p') keys.push_back(k);
+    EXPECT_EQ(keys, GetParam().expected) << "pad " << pad;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderRules,
+    ::testing::Values(
+        OrderCase{"insertion", {"+a", "+b", "+c"}, {"a", "b", "c"}},
+        OrderCase{"replace keeps place", {"+a", "+b", "+a"}, {"a", "b"}},
+        OrderCase{"removed and set again returns", {"+a", "+b", "+c", "-b", "+b"}, {"a", "b", "c"}},
+        OrderCase{"insertion takes the freed slot", {"+a", "+b", "+c", "-a", "+z"}, {"z", "b", "c"}},
+        OrderCase{"freed slots reused last first",
+                  {"+a", "+b", "+c", "-a", "-c", "+x", "+y"},
+                  {"y", "b", "x"}},
+        OrderCase{"clear starts afresh", {"+a", "+b", "-a", "!", "+c", "+a"}, {"c", "a"}}),
+    [](const auto& param) {
+      std::string n = param.param.name;
+      for (auto& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+TEST(OrderedMap, FindSetGetOrCreateAndEquality) {
+  Map m;
+  EXPECT_EQ(m.Find("a"), nullptr);
+  m.GetOrCreate("a") = 3;
+  EXPECT_EQ(m.GetOrCreate("a"), 3);
+  EXPECT_TRUE(m.Remove("a"));
+  EXPECT_FALSE(m.Remove("a"));
+  EXPECT_TRUE(m.empty());
+  for (int i = 0; i < 50; ++i) m.Set(std::to_string(i), i);
+  Map copy = m;
+  EXPECT_EQ(copy, m);
+  copy.Set("7", 70);
+  EXPECT_NE(copy, m);
+  EXPECT_EQ(*m.Find("7"), 7);
+  EXPECT_EQ(*copy.Find("7"), 70);
+  EXPECT_EQ(copy.Keys(), m.Keys());
+}
+
+TEST(OrderedSet, AddKeepsFirstPlace) {
+  OrderedSet<std::string> s;
+  EXPECT_TRUE(s.Add("y"));
+  EXPECT_TRUE(s.Add("n"));
+  EXPECT_FALSE(s.Add("y"));
+  EXPECT_EQ(s.Items(), (std::vector<std::string>{"y", "n"}));
+  s.Remove("y");
+  s.Add("m");
+  EXPECT_EQ(s.Items(), (std::vector<std::string>{"m", "n"}));
+}
+
+}  // namespace
+}  // namespace ZeltUtility
