@@ -206,12 +206,13 @@ GameStatePtr GameState::DeepClone(std::optional<std::string> StateID) const {
   if (StateID) clone->id_ = std::move(*StateID);
   if (defaultState_) clone->defaultState_ = defaultState_->DeepClone();
   OnDeepClone(*clone);
-  for (const auto& [key, child] : children_) {
+  // Children are keyed by their IDs, which the copies keep: the clone's map has the
+  // same keys in the same order.
+  clone->children_ = children_.MapValues([&clone](const std::string&, const GameStatePtr& child) {
     GameStatePtr copy = child->DeepClone();
     copy->parent_ = clone;
-    std::string childKey = copy->ID();
-    clone->children_.Set(childKey, std::move(copy));
-  }
+    return copy;
+  });
   if (IsOwnRoot()) clone->SetRootOfSubtree(clone);
   return clone;
 }

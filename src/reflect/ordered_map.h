@@ -8,8 +8,9 @@
 // against, which is why it is written by hand rather than taken from a library.)
 //
 // Small maps (the common case: a node's children, a card's responses) are searched
-// linearly; an index is built once a map grows past a few entries, so that copying a
-// small map costs one vector copy.
+// linearly; past a few entries an open-addressing index of slot numbers is kept. Both
+// are flat vectors, so copying a map (every deep copy of the state tree copies the
+// deck and the logs' maps) costs a few vector copies and no per-entry allocation.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,6 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -142,7 +142,7 @@ class OrderedMap {
   bool Remove(const K& key) {
     int32_t s = FindSlot(key);
     if (s < 0) return false;
-    if (index_) index_->erase(slots_[s].entry->first);
+    if (!index_.empty()) index_[IndexPosition(key)] = kTombstone;
     slots_[s].entry.reset();
     slots_[s].nextFree = freeList_;
     freeList_ = s;
@@ -152,9 +152,34 @@ class OrderedMap {
 
   void Clear() {
     slots_.clear();
-    index_.reset();
+    index_.clear();
+    indexUsed_ = 0;
     freeList_ = -1;
     count_ = 0;
+  }
+
+  // Room for n entries without reallocation.
+  void Reserve(size_t n) { slots_.reserve(n); }
+
+  // A compact copy (no free slots) whose values are f(key, value), in this map's
+  // order: what a new map filled by Set in enumeration order would hold. When this
+  // map has no free slots the index is copied instead of rebuilt.
+  template <class F>
+  OrderedMap MapValues(F&& f) const {
+    OrderedMap out;
+    out.slots_.reserve(count_);
+    for (const auto& slot : slots_)
+      if (slot.entry)
+        out.slots_.push_back(
+            Slot{std::make_optional(std::pair<K, V>(slot.entry->first, f(slot.entry->first, slot.entry->second))), -1});
+    out.count_ = count_;
+    if (freeList_ < 0 && !index_.empty()) {
+      out.index_ = index_;
+      out.indexUsed_ = indexUsed_;
+    } else if (count_ > kIndexThreshold) {
+      out.Reindex();
+    }
+    return out;
   }
 
   // Keys in enumeration order.
@@ -175,15 +200,47 @@ class OrderedMap {
 
  private:
   static constexpr size_t kIndexThreshold = 8;
+  static constexpr int32_t kEmpty = -1;
+  static constexpr int32_t kTombstone = -2;
+
+  size_t Mask() const { return index_.size() - 1; }
 
   int32_t FindSlot(const K& key) const {
-    if (index_) {
-      auto it = index_->find(key);
-      return it == index_->end() ? -1 : it->second;
+    if (!index_.empty()) {
+      int32_t pos = IndexPosition(key);
+      return pos < 0 ? -1 : index_[pos];
     }
     for (size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].entry && slots_[i].entry->first == key) return static_cast<int32_t>(i);
     return -1;
+  }
+
+  // The index position holding key's slot, or -1.
+  int32_t IndexPosition(const K& key) const {
+    for (size_t pos = Hash{}(key) & Mask();; pos = (pos + 1) & Mask()) {
+      int32_t s = index_[pos];
+      if (s == kEmpty) return -1;
+      if (s >= 0 && slots_[s].entry->first == key) return static_cast<int32_t>(pos);
+    }
+  }
+
+  void IndexInsert(const K& key, int32_t slot) {
+    for (size_t pos = Hash{}(key) & Mask();; pos = (pos + 1) & Mask()) {
+      if (index_[pos] < 0) {
+        if (index_[pos] == kEmpty) ++indexUsed_;
+        index_[pos] = slot;
+        return;
+      }
+    }
+  }
+
+  void Reindex() {
+    size_t size = 16;
+    while (size < count_ * 2 + 2) size *= 2;
+    index_.assign(size, kEmpty);
+    indexUsed_ = 0;
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].entry) IndexInsert(slots_[i].entry->first, static_cast<int32_t>(i));
   }
 
   V& Insert(const K& key, V&& value) {
@@ -198,19 +255,21 @@ class OrderedMap {
       slots_.push_back(Slot{std::make_optional(std::pair<K, V>(key, std::move(value))), -1});
     }
     ++count_;
-    if (index_) {
-      index_->emplace(key, s);
+    if (!index_.empty()) {
+      // Keep at most half the positions used (tombstones included).
+      if ((indexUsed_ + 1) * 2 > index_.size())
+        Reindex();
+      else
+        IndexInsert(key, s);
     } else if (count_ > kIndexThreshold) {
-      index_.emplace();
-      index_->reserve(count_ * 2);
-      for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].entry) index_->emplace(slots_[i].entry->first, static_cast<int32_t>(i));
+      Reindex();
     }
     return slots_[s].entry->second;
   }
 
   std::vector<Slot> slots_;
-  std::optional<std::unordered_map<K, int32_t, Hash>> index_;
+  std::vector<int32_t> index_;  // empty while the map is searched linearly
+  size_t indexUsed_ = 0;
   int32_t freeList_ = -1;
   size_t count_ = 0;
 };

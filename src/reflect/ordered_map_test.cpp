@@ -90,3 +90,27 @@ TEST(OrderedSet, AddKeepsFirstPlace) {
 
 }  // namespace
 }  // namespace ZeltUtility
+
+namespace ZeltUtility {
+namespace {
+
+TEST(OrderedMap, MapValuesIsACompactCopy) {
+  for (int n : {3, 30}) {
+    OrderedMap<std::string, int> m;
+    for (int i = 0; i < n; ++i) m.Set("k" + std::to_string(i), i);
+    m.Remove("k1");
+    auto copy = m.MapValues([](const std::string&, int v) { return v * 10; });
+    EXPECT_EQ(copy.Keys(), m.Keys());
+    EXPECT_EQ(*copy.Find("k2"), 20);
+    EXPECT_EQ(copy.Find("k1"), nullptr);
+    // The copy has no hole: a new key goes to the end, while the source fills its hole.
+    copy.Set("new", 0);
+    m.Set("new", 0);
+    EXPECT_EQ(copy.Keys().back(), "new");
+    EXPECT_EQ(m.Keys()[1], "new");
+    for (int i = 2; i < n; ++i) EXPECT_EQ(*copy.Find("k" + std::to_string(i)), i * 10);
+  }
+}
+
+}  // namespace
+}  // namespace ZeltUtility
