@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
   valgrind clang-format openssl
+  sox  # for measuring the synthesised clips by hand (sox FILE -n stats); the build never runs it
 )
 
 missing=()

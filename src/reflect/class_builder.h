@@ -24,17 +24,28 @@
 
 namespace ZeltUtility {
 
-// A data member reached through a member pointer.
+// A data member reached through a member pointer. With a setter, the configuration
+// and CopyParameters assign through it (for a property whose assignment has effects),
+// while dumps and the serialiser use the member itself.
 template <class C, class T>
 class FieldProperty final : public PropertyInfo {
  public:
-  FieldProperty(std::string name, T C::*member, Access access)
-      : PropertyInfo(std::move(name), access, ValueTraits<T>::kContainer), member_(member) {}
+  using Setter = std::function<void(C&, T)>;
+  FieldProperty(std::string name, T C::*member, Access access, Setter setter = {})
+      : PropertyInfo(std::move(name), access, ValueTraits<T>::kContainer),
+        member_(member),
+        setter_(std::move(setter)) {}
 
   std::type_index Type() const override { return typeid(T); }
   Json ToJson(const Reflectable& o) const override { return ValueTraits<T>::ToJson(Get(o)); }
   void FromConfig(Reflectable& o, const Json& j, const std::string& path) const override {
-    ValueTraits<T>::FromConfig(Get(o), j, path);
+    if (!setter_) {
+      ValueTraits<T>::FromConfig(Get(o), j, path);
+      return;
+    }
+    T v = Get(o);
+    ValueTraits<T>::FromConfig(v, j, path);
+    setter_(static_cast<C&>(o), std::move(v));
   }
   bool IsNull(const Reflectable& o) const override { return ValueTraits<T>::IsNull(Get(o)); }
   bool CopyTo(const Reflectable& from, const PropertyInfo& to, Reflectable& target) const override {
@@ -42,7 +53,10 @@ class FieldProperty final : public PropertyInfo {
   }
   bool Assign(Reflectable& target, const void* value, std::type_index type) const override {
     if (type != std::type_index(typeid(T))) return false;
-    Get(target) = *static_cast<const T*>(value);
+    if (setter_)
+      setter_(static_cast<C&>(target), *static_cast<const T*>(value));
+    else
+      Get(target) = *static_cast<const T*>(value);
     return true;
   }
   void Write(GraphWriter& w, const Reflectable& o) const override {
@@ -54,6 +68,7 @@ class FieldProperty final : public PropertyInfo {
   T& Get(Reflectable& o) const { return static_cast<C&>(o).*member_; }
   const T& Get(const Reflectable& o) const { return static_cast<const C&>(o).*member_; }
   T C::*member_;
+  Setter setter_;
 };
 
 // A property computed by a getter and a setter (Access::Derived): configured and dumped,
@@ -108,6 +123,16 @@ class ClassBuilder {
     static_assert(std::is_base_of_v<Owner, C>);
     props_.push_back(std::make_unique<FieldProperty<C, T>>(
         std::move(name), static_cast<T C::*>(member), access));
+    return *this;
+  }
+
+  // A field whose configured or copied value goes through setter.
+  template <class T, class Owner>
+  ClassBuilder& Field(std::string name, T Owner::*member, Access access,
+                      typename FieldProperty<C, T>::Setter setter) {
+    static_assert(std::is_base_of_v<Owner, C>);
+    props_.push_back(std::make_unique<FieldProperty<C, T>>(std::move(name), static_cast<T C::*>(member), access,
+                                                           std::move(setter)));
     return *this;
   }
 

@@ -168,12 +168,13 @@ const GraphReader::ClassEntry& GraphReader::ReadClassEntry() {
   return classes_.back();
 }
 
-std::shared_ptr<Reflectable> GraphReader::ReadObject() {
+std::shared_ptr<Reflectable> GraphReader::ReadObject(bool owning) {
   uint64_t tag = ReadUInt();
   if (tag == 0) return nullptr;
   if (tag == 1) {
     uint64_t id = ReadUInt();
     if (id >= objects_.size()) Fail("reference to an unknown object");
+    if (owning && reading_[id]) Fail("an owning reference closes a cycle");
     return objects_[id];
   }
   if (tag != 2) Fail("bad object tag");
@@ -181,7 +182,9 @@ std::shared_ptr<Reflectable> GraphReader::ReadObject() {
   // Copy the entry: reading the body may add classes and move the table.
   ClassEntry entry = ReadClassEntry();
   std::shared_ptr<Reflectable> object = entry.info->Create(ConstructArgs{});
+  const size_t id = objects_.size();
   objects_.push_back(object);
+  reading_.push_back(true);
   for (const PropertyInfo* p : entry.properties) {
     Need(4);
     uint32_t len = 0;
@@ -201,6 +204,7 @@ std::shared_ptr<Reflectable> GraphReader::ReadObject() {
                           " has bytes left over");
     limit_ = outer;
   }
+  reading_[id] = false;
   --depth_;
   return object;
 }

@@ -13,8 +13,9 @@
 // was removed is skipped.
 //
 // The reader trusts nothing: it creates only registered, non-abstract classes, checks
-// each reference against the type expected where it stands, bounds every count and
-// length by the bytes left, limits nesting, and reports any violation as GraphError.
+// each reference against the type expected where it stands, refuses owning references
+// that would close a cycle, bounds every count and length by the bytes left, limits
+// nesting, and reports any violation as GraphError.
 #pragma once
 
 #include <cstdint>
@@ -98,9 +99,11 @@ class GraphReader {
   size_t Remaining() const { return limit_ - pos_; }
 
   // A reference as written by WriteObject; the object must be of class T or derived.
+  // An owning reference may not point to an object whose reading has not finished:
+  // that would be an ownership cycle, which no valid graph holds.
   template <class T>
-  std::shared_ptr<T> ReadObjectAs() {
-    std::shared_ptr<Reflectable> object = ReadObject();
+  std::shared_ptr<T> ReadObjectAs(bool owning = true) {
+    std::shared_ptr<Reflectable> object = ReadObject(owning);
     if (!object) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(object);
     if (!typed)
@@ -108,7 +111,7 @@ class GraphReader {
            " where another kind was expected");
     return typed;
   }
-  std::shared_ptr<Reflectable> ReadObject();
+  std::shared_ptr<Reflectable> ReadObject(bool owning = true);
 
   template <class T, class ReadValue>
   std::shared_ptr<T> ReadShared(ReadValue&& readValue) {
@@ -150,6 +153,7 @@ class GraphReader {
   const ClassRegistry& registry_;
   std::vector<ClassEntry> classes_;
   std::vector<std::shared_ptr<Reflectable>> objects_;
+  std::vector<bool> reading_;  // per object: its body is still being read
   std::vector<SharedEntry> shared_;
 };
 

@@ -272,7 +272,8 @@ struct MapKey {
     if constexpr (std::is_same_v<K, std::string>) {
       return text;
     } else {
-      using I = std::conditional_t<std::is_enum_v<K>, std::underlying_type_t<K>, K>;
+      using I = typename std::conditional_t<std::is_enum_v<K>, std::underlying_type<K>,
+                                            std::type_identity<K>>::type;
       try {
         size_t used = 0;
         long long v = std::stoll(text, &used);
@@ -352,7 +353,7 @@ struct ValueTraits<std::weak_ptr<T>, std::enable_if_t<std::is_base_of_v<Reflecta
   }
   static bool IsNull(const std::weak_ptr<T>& v) { return v.expired(); }
   static void Write(GraphWriter& w, const std::weak_ptr<T>& v) { w.WriteObject(v.lock().get()); }
-  static void Read(GraphReader& r, std::weak_ptr<T>& v) { v = r.ReadObjectAs<T>(); }
+  static void Read(GraphReader& r, std::weak_ptr<T>& v) { v = r.ReadObjectAs<T>(false); }
 };
 
 // Shared plain values (a set of names shared between a node and its clones).

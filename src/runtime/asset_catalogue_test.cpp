@@ -1,0 +1,161 @@
+#include "runtime/asset_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/test_support.h"
+
+namespace ZeltUtility {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteText;
+namespace fs = std::filesystem;
+
+// Two roots as the game has them: content, then generated assets.
+class Catalogue : public ::testing::Test {
+ protected:
+  Catalogue() {
+    WriteText(content() / "assets.json", R"({
+      "labels": {"KeloJsonConfig": "config/kelo.json",
+                 "Tables": ["i18n/it.json", "i18n/en.json"]},
+      "addresses": {"en": "i18n/en.json", "it": "i18n/it.json", "gone": "i18n/gone.json"}})");
+    WriteText(content() / "config/kelo.json", "{\"Cards\": []}");
+    WriteText(content() / "i18n/it.json", "{\"a1\": \"S\xC3\xAC\"}");
+    WriteText(content() / "i18n/en.json", "{\"a1\": \"Yes\"}");
+    WriteText(generated() / "assets.json", R"({
+      "labels": {"KeloConfig": "conf.txt", "Tables": "extra.json"},
+      "addresses": {"en": "shadowed.json"}})");
+    WriteText(generated() / "conf.txt", std::string("\x00\x9f\x10 bytes", 9));
+    WriteText(generated() / "extra.json", "{}");
+    WriteText(generated() / "shadowed.json", "{}");
+  }
+  fs::path content() const { return temp / "content"; }
+  fs::path generated() const { return temp / "generated"; }
+  AssetCatalogue Make() const { return AssetCatalogue({content(), generated(), temp / "absent"}); }
+
+  TempFolder temp;
+};
+
+TEST_F(Catalogue, FindsAssetsByLabelAcrossRootsInOrder) {
+  const AssetCatalogue catalogue = Make();
+  const auto locations = catalogue.LocationsForLabel("Tables");
+  ASSERT_EQ(locations.size(), 3u);
+  EXPECT_EQ(locations[0].internalId, "i18n/it.json");
+  EXPECT_EQ(locations[1].internalId, "i18n/en.json");
+  EXPECT_EQ(locations[2].internalId, "extra.json");
+  EXPECT_EQ(locations[2].root, generated());
+  EXPECT_EQ(locations[0].primaryKey, "Tables");
+
+  AssetLoad config = catalogue.LoadTextAssetsByLabel("KeloConfig");
+  ASSERT_TRUE(config.Succeeded());
+  ASSERT_NE(config.First(), nullptr);
+  EXPECT_EQ(config.First()->text, std::string("\x00\x9f\x10 bytes", 9)) << "bytes as they are";
+
+  AssetLoad tables = catalogue.LoadTextAssetsByLabel("Tables");
+  ASSERT_EQ(tables.Assets().size(), 3u);
+  EXPECT_EQ(tables.Assets()[1].text, "{\"a1\": \"Yes\"}");
+}
+
+TEST_F(Catalogue, FindsAnAddressInTheFirstRootThatHasIt) {
+  const AssetCatalogue catalogue = Make();
+  AssetLoad en = catalogue.LoadTextAssetByAddress("en");
+  ASSERT_TRUE(en.Succeeded());
+  ASSERT_EQ(en.Assets().size(), 1u);
+  EXPECT_EQ(en.First()->text, "{\"a1\": \"Yes\"}");
+  EXPECT_EQ(en.First()->location.root, content());
+
+  AssetLoad unknown = catalogue.LoadTextAssetByAddress("fr");
+  EXPECT_TRUE(unknown.Succeeded()) << "nothing catalogued is not a failure";
+  EXPECT_EQ(unknown.First(), nullptr);
+  EXPECT_TRUE(catalogue.LoadTextAssetsByLabel("NoSuchLabel").Assets().empty());
+
+  AssetLoad gone = catalogue.LoadTextAssetByAddress("gone");
+  EXPECT_FALSE(gone.Succeeded()) << "catalogued but missing is";
+  EXPECT_NE(gone.Error().find("gone.json"), std::string::npos) << gone.Error();
+  EXPECT_TRUE(gone.Assets().empty());
+}
+
+TEST_F(Catalogue, CountsLoadsUntilTheyAreReleased) {
+  const AssetCatalogue catalogue = Make();
+  {
+    AssetLoad first = catalogue.LoadTextAssetByAddress("it");
+    AssetLoad failed = catalogue.LoadTextAssetByAddress("gone");
+    EXPECT_EQ(catalogue.LiveLoads(), 2u);
+    first.Release();
+    first.Release();
+    EXPECT_TRUE(first.IsReleased());
+    EXPECT_TRUE(first.Assets().empty());
+    EXPECT_EQ(catalogue.LiveLoads(), 1u);
+    AssetLoad moved = std::move(failed);
+    EXPECT_EQ(catalogue.LiveLoads(), 1u);
+  }
+  EXPECT_EQ(catalogue.LiveLoads(), 0u);
+}
+
+TEST_F(Catalogue, IndexEntriesThatLeaveTheRootAreRejected) {
+  const std::pair<const char*, const char*> entries[] = {
+      {R"("../outside.txt")", "leaves the asset root"},
+      {R"("i18n/../../outside.txt")", "leaves the asset root"},
+      {R"("/etc/passwd")", "relative"},
+      {R"("")", "relative"},
+      {"5", "path text"},
+  };
+  for (const auto& [value, problem] : entries) {
+    WriteText(generated() / "assets.json", std::string(R"({"addresses": {"bad": )") + value + "}}");
+    try {
+      Make();
+      ADD_FAILURE() << value << " was accepted";
+    } catch (const AssetCatalogueError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("addresses.bad"), std::string::npos) << message;
+      EXPECT_NE(message.find(problem), std::string::npos) << message;
+    }
+  }
+  WriteText(generated() / "assets.json", R"({"label": {}})");
+  EXPECT_THROW(Make(), AssetCatalogueError) << "unknown section";
+  WriteText(generated() / "assets.json", R"({"labels": )");
+  EXPECT_THROW(Make(), AssetCatalogueError) << "not JSON";
+}
+
+TEST_F(Catalogue, SymbolicLinksMayNotLeadOutOfTheRoot) {
+  WriteText(temp / "secret.txt", "private");
+  fs::create_symlink(temp / "secret.txt", content() / "escape.json");
+  fs::create_symlink(content() / "i18n", content() / "linked");
+  WriteText(generated() / "assets.json", "{}");
+  WriteText(content() / "assets.json",
+            R"({"addresses": {"escape": "escape.json", "inside": "linked/en.json"}})");
+  const AssetCatalogue catalogue = Make();
+
+  AssetLoad escape = catalogue.LoadTextAssetByAddress("escape");
+  EXPECT_FALSE(escape.Succeeded());
+  EXPECT_NE(escape.Error().find("outside"), std::string::npos) << escape.Error();
+  EXPECT_TRUE(escape.Assets().empty());
+
+  AssetLoad inside = catalogue.LoadTextAssetByAddress("inside");
+  ASSERT_TRUE(inside.Succeeded()) << inside.Error();
+  EXPECT_EQ(inside.First()->text, "{\"a1\": \"Yes\"}");
+
+  // Locations made by hand obey the same rules.
+  EXPECT_FALSE(catalogue.LoadTextAsset({"x", "../secret.txt", content()}).Succeeded());
+  EXPECT_FALSE(catalogue.LoadTextAsset({"x", "secret.txt", temp.Path()}).Succeeded());
+  EXPECT_TRUE(catalogue.LoadTextAsset({"x", "i18n/it.json", content()}).Succeeded());
+}
+
+TEST(AssetCatalogueRoots, DefaultRootsAreTheContentThenGeneratedFolders) {
+  TempFolder temp;
+  testing::ScopedEnvironment environment;
+  environment.Set("KELO_CONTENT_DIR", (temp / "content").string());
+  WriteText(temp / "content/assets.json", R"({"addresses": {"en": "en.json"}})");
+  WriteText(temp / "content/en.json", "{}");
+  const AssetCatalogue catalogue(AssetCatalogue::DefaultRoots());
+  ASSERT_EQ(catalogue.Roots().size(), 2u);
+  EXPECT_EQ(catalogue.Roots()[0], temp / "content");
+  EXPECT_TRUE(catalogue.LoadTextAssetByAddress("en").Succeeded());
+  EXPECT_NE(catalogue.LoadTextAssetByAddress("en").First(), nullptr);
+}
+
+}  // namespace
+}  // namespace ZeltUtility
