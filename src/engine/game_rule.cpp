@@ -23,6 +23,7 @@ const ClassInfo& GameRule::StaticClassInfo() {
           .Field("IsFirstExecution", &GameRule::isFirstExecution_, Access::ReadOnly)
           .Field("IsPredictionExecution", &GameRule::isPredictionExecution_, Access::Internal)
           .Field("RuleConditions", &GameRule::conditions_, Access::Structural)
+          .Field("PageName", &GameRule::pageName_, Access::Internal)
           .Build();
   return info;
 }

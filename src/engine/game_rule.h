@@ -49,6 +49,9 @@ class GameRule : public ZeltUtility::Reflectable, public std::enable_shared_from
   bool IsFirstExecution() const { return isFirstExecution_; }
   bool IsPredictionExecution() const { return isPredictionExecution_; }
   const std::vector<RuleConditionPtr>& RuleConditions() const { return conditions_; }
+  // The page the registry filed the rule on ("Init", "Response", ...); empty before.
+  const std::string& PageName() const { return pageName_; }
+  void SetPageName(std::string Name) { pageName_ = std::move(Name); }
 
   // The context given by the registry when the rule was added (nullptr before).
   const std::shared_ptr<GameContext>& GetGameContext() const { return context_; }
@@ -83,6 +86,7 @@ class GameRule : public ZeltUtility::Reflectable, public std::enable_shared_from
   std::shared_ptr<GameContext> context_;
   std::string cardId_;
   std::string responseId_;
+  std::string pageName_;
   bool isFirstExecution_ = true;
   bool isPredictionExecution_ = false;
   std::vector<RuleConditionPtr> conditions_;

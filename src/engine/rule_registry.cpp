@@ -58,6 +58,7 @@ void RuleRegistry::AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleCo
   }
   GetAllRules().push_back(Rule);
   Rule->SetGameContext(context_);
+  Rule->SetPageName(std::string(kPageNames[static_cast<size_t>(Type)]));
 }
 
 void RuleRegistry::AddRule(GameRulePtr Rule, std::string_view Type,
