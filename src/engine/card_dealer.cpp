@@ -1,5 +1,7 @@
 #include "engine/card_dealer.h"
 
+#include <stdexcept>
+
 namespace ZeltCardGameEngine {
 
 using ZeltUtility::Access;
@@ -69,9 +71,15 @@ void CardDealer::PredictCardResponses(const std::string& CardID) {
 
 void CardDealer::HandleGameover() {
   if (!registry_->IsGameover) return;
+  if (++restarts_ > kMaxRestarts) {
+    restarts_ = 0;
+    throw std::runtime_error("every new match ends in a gameover before its first card (" +
+                             std::to_string(kMaxRestarts) + " restarts in one round)");
+  }
   registry_->Restart();
   Initiated = false;
   InitGame();
+  restarts_ = 0;
 }
 
 }  // namespace ZeltCardGameEngine

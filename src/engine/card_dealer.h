@@ -29,8 +29,11 @@ class CardDealer : public ZeltUtility::Reflectable {
   const GameContextPtr& GetGameContext() const { return registry_->GetGameContext(); }
 
   // The player answered CardID with ResponseID (both empty for the first round of a
-  // match). Failures of rules propagate to the caller.
+  // match). Failures of rules propagate to the caller. A configuration whose new match
+  // ends at once, again and again, is reported as a std::runtime_error after
+  // kMaxRestarts restarts within one call instead of recursing without end.
   void PlayRound(const std::string& CardID, const std::string& ResponseID);
+  static constexpr int kMaxRestarts = 32;
 
  private:
   void InitGame();
@@ -44,6 +47,7 @@ class CardDealer : public ZeltUtility::Reflectable {
   void HandleGameover();
 
   RuleRegistryPtr registry_;
+  int restarts_ = 0;  // gameover restarts inside the current outermost PlayRound
 };
 using CardDealerPtr = std::shared_ptr<CardDealer>;
 

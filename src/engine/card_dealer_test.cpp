@@ -125,6 +125,12 @@ TEST(CardDealer, GameoverRestartsTheMatchWithinTheSameRound) {
   EXPECT_NE(std::find(e.log->begin(), e.log->end(), "deal:first"), e.log->end());
 }
 
+TEST(CardDealer, AMatchThatAlwaysEndsAtOnceIsAnError) {
+  Engine e;
+  e.round->EndsMatch = true;
+  EXPECT_THROW(GameService(e.factory, nullptr), std::runtime_error);
+}
+
 TEST(CardDealer, ResumingOnASavedTreeRunsNoRule) {
   Engine e;
   auto saved = std::make_shared<GameState>("root");
