@@ -1,0 +1,77 @@
+// Builds the engine from the game configuration document: cards, rules with their
+// conditions, and the initial state tree, all created by class name and configured by
+// property name through the class registry.
+//
+// Document keys: "Default" {Namespace, Class, CardClass, StateClass, RuleClass,
+// ConditionClass, RootState}, "CardPool", "Cards" (each with CardID, Class, Parameters,
+// DeckRules, PickupRules, ResponseRules), "InitRules", "RoundRules", "DealRules",
+// "WrapupRules", "States" (each with StateID, CloneFrom, Class, AutoChild, DefaultSet,
+// Parameters).
+//
+// Every error of the document aborts the build with a ZeltUtility::ConfigError whose
+// message names the place as a path ("Cards[3].ResponseRules[1].ResponseIDs: missing")
+// and what was expected; nothing is built in part.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/game_factory.h"
+#include "reflect/reflect.h"
+
+namespace ZeltCardKeloGame {
+
+using ZeltUtility::Json;
+
+class KeloJsonFactory : public ZeltCardGameEngine::GameFactory {
+ public:
+  // One document, or several merged in order (see Merge). The registry must outlive
+  // the factory; by default it is every game class.
+  explicit KeloJsonFactory(Json Config, const ZeltUtility::ClassRegistry* Registry = nullptr);
+  explicit KeloJsonFactory(const std::vector<Json>& Configs, const ZeltUtility::ClassRegistry* Registry = nullptr);
+
+  // Parses one document; a syntax error is a ConfigError naming the document and the
+  // place.
+  static Json Parse(std::istream& Stream, const std::string& Name);
+  // Merges later documents into earlier ones: objects key by key, arrays concatenated,
+  // later scalars replace earlier values, later nulls are ignored.
+  static Json Merge(const std::vector<Json>& Configs);
+
+  const Json& Document() const { return config_; }
+
+  void FillCardPool(ZeltCardGameEngine::CardPoolPtr& Pool) override;
+  void FillRuleRegistry(ZeltCardGameEngine::RuleRegistryPtr& Registry) override;
+  void FillGameState(ZeltCardGameEngine::GameStatePtr& State) override;
+
+ private:
+  // The class named by the object's "Class", or by the default for its kind, with the
+  // kind's suffix added when missing. Kind is "Card", "State", "Rule", "Condition", or
+  // "" for the card pool.
+  std::string NormalizeClass(const Json& Object, const std::string& Kind, const std::string& Path) const;
+  // The class found by that name as written or under the default namespace; nullptr
+  // when neither exists.
+  const ZeltUtility::ClassInfo* FindClass(const std::string& Name) const;
+  // Creates an object of the class the config names, checking its kind. With
+  // AllowMissing, an unknown class gives nullptr instead of an error.
+  std::shared_ptr<ZeltUtility::Reflectable> NewCleanObject(const Json& Object, const std::string& Kind,
+                                                           const ZeltUtility::ConstructArgs& Args,
+                                                           const std::string& Path, bool AllowMissing = false) const;
+  // Applies "Parameters", when present.
+  void SetParameters(const Json& Object, ZeltUtility::Reflectable& Target, const std::string& Path) const;
+  void SetStateAutoChild(const Json& Object, const ZeltCardGameEngine::GameStatePtr& Node,
+                         const std::string& Path) const;
+  void SetStateDefaultParameters(const Json& Object, const ZeltCardGameEngine::GameStatePtr& Node,
+                                 const std::string& Path) const;
+  void AddRulesToRegistry(const Json& Rules, const std::string& Page, const std::string& CardID,
+                          ZeltCardGameEngine::RuleRegistry& Registry, const std::string& Path) const;
+  void AddRuleToRegistry(const Json& Rule, const std::string& Page, const std::string& CardID,
+                         const std::string& ResponseID, ZeltCardGameEngine::RuleRegistry& Registry,
+                         const std::string& Path) const;
+  const Json* Default(const std::string& Key) const;
+
+  Json config_;
+  const ZeltUtility::ClassRegistry& registry_;
+};
+
+}  // namespace ZeltCardKeloGame

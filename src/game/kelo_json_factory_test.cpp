@@ -1,0 +1,319 @@
+#include "game/kelo_json_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/engine_classes.h"
+#include "game/card_table_state.h"
+#include "game/game_classes.h"
+#include "game/history_state.h"
+#include "game/indicator_state.h"
+#include "game/kelo_binary_factory.h"
+#include "game/kelo_cards.h"
+#include "game/kelo_game_rule.h"
+#include "game/kelo_game_service.h"
+
+namespace ZeltCardKeloGame {
+namespace {
+
+using ZeltCardGameEngine::GameStatePtr;
+using ZeltUtility::ConfigError;
+
+// Deals the first card of Cards not on the table yet, cycling; stops the Deal page.
+class CycleDealRule : public KeloGameRule {
+  KELO_REFLECTABLE()
+ public:
+  using KeloGameRule::KeloGameRule;
+  std::vector<std::string> Cards;
+
+ protected:
+  void RuleLogic() override {
+    auto table = GameState()->CardTable();
+    auto it = std::find(Cards.begin(), Cards.end(), table->TableCard);
+    std::string next = it == Cards.end() || ++it == Cards.end() ? Cards.front() : *it;
+    table->DealCard(next, "cycle");
+    ExecResult = next;
+  }
+};
+const ZeltUtility::ClassInfo& CycleDealRule::StaticClassInfo() {
+  static const ZeltUtility::ClassInfo info =
+      ZeltUtility::ClassBuilder<CycleDealRule>("Test.CycleDealRule", ZeltUtility::ClassKind::Rule,
+                                               &KeloGameRule::StaticClassInfo())
+          .Field("Cards", &CycleDealRule::Cards)
+          .RuleFactory()
+          .Build();
+  return info;
+}
+
+// Moves an indicator by a random amount in [0, Spread) plus Value; predicts the rate.
+class NudgeRule : public KeloGameRule {
+  KELO_REFLECTABLE()
+ public:
+  using KeloGameRule::KeloGameRule;
+  std::string Indicator;
+  int Value = 0;
+  int Spread = 1;
+
+ protected:
+  void RuleLogic() override { GameState()->Indicator(Indicator)->AlterRate(Value + Rand().Next(Spread)); }
+  void OnPredictionExecution() override {
+    RealState()->Indicator(Indicator)->AddPrediction(ResponseID(), PredictionState()->Indicator(Indicator)->Rate);
+  }
+};
+const ZeltUtility::ClassInfo& NudgeRule::StaticClassInfo() {
+  static const ZeltUtility::ClassInfo info =
+      ZeltUtility::ClassBuilder<NudgeRule>("Test.NudgeRule", ZeltUtility::ClassKind::Rule,
+                                           &KeloGameRule::StaticClassInfo())
+          .Field("Indicator", &NudgeRule::Indicator)
+          .Field("Value", &NudgeRule::Value)
+          .Field("Spread", &NudgeRule::Spread)
+          .RuleFactory()
+          .Build();
+  return info;
+}
+
+const ZeltUtility::ClassRegistry& Registry() {
+  static const ZeltUtility::ClassRegistry registry = [] {
+    ZeltUtility::ClassRegistry r = GameClasses();
+    r.Add(CycleDealRule::StaticClassInfo());
+    r.Add(NudgeRule::StaticClassInfo());
+    return r;
+  }();
+  return registry;
+}
+
+// A small but complete document: a pool with tags, three cards, a cycling deal, two
+// indicators with logs, a card table, history and a past history.
+Json Document() {
+  return Json::parse(R"({
+    "Default": {"Namespace": "ZeltCardKeloGame", "Class": "KeloCardPool", "CardClass": "KeloGame",
+                "StateClass": "KeloGame", "RuleClass": "Test.Nudge", "ConditionClass": "CardSeen",
+                "RootState": {"Class": "KeloRoot"}},
+    "CardPool": {"Parameters": {"QuizTag": "q"}},
+    "Cards": [
+      {"CardID": "a", "Parameters": {"Character": "mayor", "Tags": ["t"]},
+       "ResponseRules": [{"ResponseIDs": ["0", 1], "Parameters": {"Indicator": "ex", "Value": 5, "Spread": 3}},
+                         {"ResponseIDs": ["1"], "Parameters": {"Indicator": "an", "Value": -7}}]},
+      {"CardID": "b", "Class": "Quiz", "Parameters": {"Acts": [0]},
+       "ResponseRules": [{"ResponseIDs": ["0"], "Parameters": {"Indicator": "an", "Value": 2}}]},
+      {"CardID": 7, "DeckRules": [{"ResponseIDs": ["ignored"], "Parameters": {"Indicator": "ex"}}]}
+    ],
+    "DealRules": [{"Class": "Test.CycleDeal", "Parameters": {"Cards": ["a", "b"], "BreakSignal": 1}}],
+    "States": [
+      {"StateID": "CardTable", "Class": "CardTable", "Parameters": {"MaxFrozenDeckCards": 2}},
+      {"StateID": "History", "Class": "History", "Parameters": {"Year": 2050}},
+      {"StateID": "Indicators", "AutoChild": {"Class": "Indicator", "Parameters": {"MinRate": 0, "MaxRate": 100, "Rate": 50}},
+       "DefaultSet": ["ex"]},
+      {"StateID": "Indicators.an", "CloneFrom": "Indicators.ex", "Class": "Indicator", "Parameters": {"rate": 30}},
+      {"StateID": "Log", "Class": "Log", "Parameters": {"IsContainer": true}},
+      {"StateID": "Log.Indicators", "Class": "Log", "Parameters": {"IsContainer": true},
+       "AutoChild": {"Class": "IndicatorLog"}},
+      {"StateID": "Cards", "AutoChild": {"Class": "Card"}},
+      {"StateID": "CardCollections", "AutoChild": {"Class": "CardCollection"}, "Parameters": {"DeepAutoChild": true}},
+      {"StateID": "Characters", "AutoChild": {"Class": "Character"}},
+      {"StateID": "PastHistory", "Class": "PastHistory"}
+    ]
+  })");
+}
+
+TEST(KeloJsonFactory, BuildsCardsRulesAndStatesByName) {
+  KeloJsonFactory factory(Document(), &Registry());
+  KeloGameService service(factory, nullptr);
+  auto root = service.GameState();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->ID(), "root");
+
+  auto pool = std::dynamic_pointer_cast<KeloCardPool>(service.GetCardDealer()->GetGameContext()->GetCardPool());
+  ASSERT_TRUE(pool);
+  EXPECT_EQ(pool->QuizTag(), "q");
+  EXPECT_EQ(pool->GetCardIDs(), (std::vector<std::string>{"a", "b", "7"})) << "numbers read as text";
+  auto a = std::dynamic_pointer_cast<KeloGameCard>(pool->GetCard("a"));
+  ASSERT_TRUE(a) << "no Class: the default card class plus \"Card\"";
+  EXPECT_EQ(a->Character, "mayor");
+  EXPECT_EQ(a->Responses.Items(), (std::vector<std::string>{"0", "1"}));
+  auto b = std::dynamic_pointer_cast<QuizCard>(pool->GetCard("b"));
+  ASSERT_TRUE(b) << "\"Quiz\" is a QuizCard";
+  EXPECT_EQ(b->Tags, (std::vector<std::string>{"q"})) << "the category tag from the pool's tags";
+
+  auto registry = service.GetCardDealer()->GetRuleRegistry();
+  EXPECT_EQ(registry->Count(), 6) << "one deal, 2 + 1 + 1 response rules, one deck rule";
+  auto r0 = registry->GetResponseRules("a", "0");
+  auto r1 = registry->GetResponseRules("a", "1");
+  ASSERT_TRUE(r0 && r1);
+  EXPECT_NE(r0->front(), r1->front()) << "one rule object per response ID";
+  ASSERT_TRUE(registry->GetDeckRules("7"));
+  EXPECT_EQ(registry->GetDeckRules("7")->front()->ResponseID(), "");
+
+  // The first round dealt "a" and predicted its responses.
+  EXPECT_EQ(root->CardTable()->TableCard, "a");
+  auto ex = root->Indicator("ex");
+  auto an = root->Indicator("an");
+  ASSERT_TRUE(ex && an);
+  EXPECT_EQ(ex->Rate, 50);
+  EXPECT_EQ(an->Rate, 30) << "a key in another case matches the property";
+  EXPECT_TRUE(ex->Predictions.Find("0"));
+  EXPECT_EQ(an->Predictions.Find("1")->value(), 23);
+
+  EXPECT_EQ(&an->DefaultParameters(), &ex->DefaultParameters()) << "a copy shares its source's name set";
+  EXPECT_TRUE(ex->DefaultParameters().Contains("Rate"));
+  EXPECT_EQ(root->Get("Indicators.zz")->GetClassInfo().ShortName(), "IndicatorState") << "the template";
+}
+
+TEST(KeloJsonFactory, DefaultsComeBackAfterRestore) {
+  KeloJsonFactory factory(Document(), &Registry());
+  KeloGameService service(factory, nullptr);
+  auto root = service.GameState();
+  service.CatchResponse("a", "1");
+  auto an = root->Indicator("an");
+  EXPECT_EQ(an->Rate, 23);
+  an->MinRate = 10;
+  root->History()->Days = 800;
+  root->RestoreDefault();
+  EXPECT_EQ(an->Rate, 30) << "configured in another case, restored all the same";
+  EXPECT_EQ(an->MinRate, 0) << "from the template's snapshot";
+  EXPECT_EQ(root->History()->Year(), 2050);
+  EXPECT_EQ(root->CardTable()->MaxFrozenDeckCards, 2);
+  EXPECT_TRUE(root->CardTable()->TableCard.empty()) << "not a parameter: back to its reset value";
+}
+
+TEST(KeloJsonFactory, MergesDocuments) {
+  Json first = Json::parse(R"({"Default": {"Namespace": "A", "CardClass": "X"}, "Cards": [{"CardID": "1"}],
+                               "States": [{"StateID": "s"}]})");
+  Json second = Json::parse(R"({"Default": {"Namespace": "B", "CardClass": null}, "Cards": [{"CardID": "2"}],
+                                "Extra": 3})");
+  Json merged = KeloJsonFactory::Merge({first, second});
+  EXPECT_EQ(merged["Default"]["Namespace"], "B");
+  EXPECT_EQ(merged["Default"]["CardClass"], "X") << "a later null is ignored";
+  EXPECT_EQ(merged["Cards"].size(), 2u);
+  EXPECT_EQ(merged["Cards"][1]["CardID"], "2");
+  EXPECT_EQ(merged["States"].size(), 1u);
+  EXPECT_EQ(merged["Extra"], 3);
+}
+
+TEST(KeloJsonFactory, WithoutStatesTheRootStaysPlain) {
+  KeloJsonFactory factory(Json::parse(R"({"Default": {"RootState": {"Class": "ZeltCardKeloGame.KeloRootState"}}})"),
+                          &Registry());
+  auto root = factory.CreateGameState();
+  EXPECT_EQ(root->GetClassInfo().QualifiedName(), "ZeltCardGameEngine.GameState");
+  EXPECT_EQ(root->ID(), "root");
+}
+
+TEST(KeloJsonFactory, DefaultSetTakesTheDeepAutoChildOfBeforeTheParameters) {
+  KeloJsonFactory factory(Json::parse(R"({"Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame"},
+    "States": [{"StateID": "Tasks", "AutoChild": {}, "DefaultSet": ["a", "b"], "Parameters": {"DeepAutoChild": true}}]})"),
+                          &Registry());
+  auto root = factory.CreateGameState();
+  auto tasks = root->Get("Tasks");
+  EXPECT_EQ(tasks->Count(), 2);
+  EXPECT_FALSE(tasks->Get("a")->DeepAutoChild) << "created before the node's own parameters";
+  EXPECT_TRUE(tasks->Get("c")->DeepAutoChild);
+  EXPECT_EQ(tasks->Get("c.d"), tasks->Get("c")->Get("d")) << "later children create at any depth";
+}
+
+TEST(KeloJsonFactory, ErrorsNameThePlace) {
+  struct Case {
+    const char* document;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"Cards": [{"Class": "ZeltCardKeloGame.KeloGameCard"}]})", "Cards[0].CardID: missing"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "Cards": [{"CardID": "c", "Class": "KeloGame",
+          "ResponseRules": [{"Class": "Test.NudgeRule"}, {"Class": "Test.NudgeRule"}]}]})",
+       "Cards[0].ResponseRules[0].ResponseIDs: missing"},
+      {R"({"Cards": [{"CardID": "c"}]})", "Cards[0].Class: missing, and \"Default\".\"CardClass\" is not given"},
+      {R"({"Cards": [{"CardID": "c", "Class": "Nope", "Parameters": {}}]})",
+       "Cards[0].Class: \"NopeCard\" is not a card class"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "Cards": [{"CardID": "c", "Class": "IndicatorState", "Parameters": {}}]})",
+       "Cards[0].Class: \"IndicatorStateCard\" is not a card class"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "States": [{"StateID": "x", "Class": "Log"}],
+          "InitRules": [{"Class": "Test.Nudge", "Conditions": [{"Class": "Test.CycleDealRule"}]}]})",
+       "InitRules[0].Conditions[0].Class: \"Test.CycleDealRuleCondition\" is not a condition class"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame"},
+          "States": [{"StateID": "a"}, {"StateID": "Foo.b"}]})",
+       "States[1].StateID: parent \"Foo\" not found"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame"},
+          "States": [{"StateID": "a", "CloneFrom": "nope"}]})",
+       "States[0].CloneFrom: \"nope\" not found"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "States": [{"StateID": "i", "Class": "Indicator",
+          "Parameters": {"Rate": "high"}}]})",
+       "States[0].Parameters.Rate: expected an integer, found a string \"high\""},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "States": [{"StateID": "i", "Class": "KeloRule"}]})",
+       "States[0].Class: \"KeloRuleState\" is not a state class"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "InitRules": [{"Class": "KeloGameRule", "Parameters": {}}]})",
+       "InitRules[0].Class: \"KeloGameRule\" is abstract"},
+      {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "States": [{"StateID": "i", "Class": "CardSeenCondition"}]})",
+       "States[0].Class: \"CardSeenConditionState\" is not a state class"},
+  };
+  for (const Case& c : cases) {
+    try {
+      KeloJsonFactory factory(Json::parse(c.document), &Registry());
+      KeloGameService service(factory, nullptr);
+      ADD_FAILURE() << "accepted: " << c.document;
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+  std::istringstream broken("{\"Cards\": [\n  {\"CardID\": }]}");
+  try {
+    KeloJsonFactory::Parse(broken, "game.json");
+    ADD_FAILURE();
+  } catch (const ConfigError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("game.json: parse error at line 2", 0), 0u) << e.what();
+  }
+}
+
+TEST(KeloJsonFactory, UnknownClassesWithoutParametersAreLeftOut) {
+  KeloJsonFactory factory(Json::parse(R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "Cards": [
+      {"CardID": "a", "Class": "Nope"}, {"CardID": "b", "Class": "KeloGame"}],
+      "RoundRules": [{"Class": "Nope"}]})"),
+                          &Registry());
+  ZeltCardGameEngine::GameService service(factory, nullptr);
+  auto pool = service.GetCardDealer()->GetGameContext()->GetCardPool();
+  EXPECT_EQ(pool->GetCardIDs(), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(service.GetCardDealer()->GetRuleRegistry()->Count(), 0);
+}
+
+// Played, persisted, restored: the restored engine plays on exactly as the original.
+TEST(KeloBinaryFactory, RestoredEnginePlaysOnLikeTheOriginal) {
+  KeloGameRule::Rand().Seed(11);
+  KeloGameState::Rand().Seed(12);
+  KeloJsonFactory json(Document(), &Registry());
+  KeloGameService original(json, nullptr);
+  for (const char* r : {"0", "1", "0"}) original.CatchResponse(original.GameState()->CardTable()->TableCard, r);
+
+  std::string bytes = SerializeCardDealer(*original.GetCardDealer());
+  const auto ruleRand = KeloGameRule::Rand().GetState();
+  const auto stateRand = KeloGameState::Rand().GetState();
+  KeloBinaryFactory binary(bytes, &Registry());
+  KeloGameService restored(binary, nullptr);
+  EXPECT_EQ(ZeltCardGameEngine::DumpState(*restored.GameState()), ZeltCardGameEngine::DumpState(*original.GameState()));
+
+  auto play = [](KeloGameService& s) {
+    for (const char* r : {"1", "0", "0", "1", "0"}) s.CatchResponse(s.GameState()->CardTable()->TableCard, r);
+    return ZeltCardGameEngine::DumpState(*s.GameState());
+  };
+  const auto expected = play(original);
+  KeloGameRule::Rand().SetState(ruleRand);
+  KeloGameState::Rand().SetState(stateRand);
+  EXPECT_EQ(play(restored), expected);
+
+  // Shared templates and name sets are shared again after the restore.
+  auto root = restored.GameState();
+  EXPECT_EQ(&root->Indicator("ex")->DefaultParameters(), &root->Indicator("an")->DefaultParameters());
+  auto made = root->Indicator("new");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->Rate, 50);
+  auto other = restored.GetCardDealer()->GetGameContext()->GetPredictionState();
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->Get("Indicators")->AutoChildState(), root->Get("Indicators")->AutoChildState());
+
+  // With a saved tree, the restored dealer runs on that tree and plays nothing.
+  KeloBinaryFactory again(bytes, &Registry());
+  auto saved = std::make_shared<KeloRootState>("root");
+  KeloGameService resumed(again, saved);
+  EXPECT_EQ(resumed.GameState(), saved);
+}
+
+}  // namespace
+}  // namespace ZeltCardKeloGame

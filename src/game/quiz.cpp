@@ -1,0 +1,8 @@
+// Placeholder until this family's classes are written.
+#include "game/game_classes.h"
+
+namespace ZeltCardKeloGame {
+
+void RegisterQuizClasses(ZeltUtility::ClassRegistry& /*Registry*/) {}
+
+}  // namespace ZeltCardKeloGame
