@@ -2,6 +2,7 @@
 
 #include "engine/engine_classes.h"
 #include "game/history_state.h"
+#include "game/init_logs_rule.h"
 #include "game/kelo_card_pool.h"
 #include "game/kelo_game_rule.h"
 #include "game/log_state.h"
@@ -21,6 +22,7 @@ void RegisterLogClasses(ZeltUtility::ClassRegistry& Registry) {
   Registry.Add(PastHistoryState::StaticClassInfo());
   Registry.Add(LogState::StaticClassInfo());
   Registry.Add(IndicatorLogState::StaticClassInfo());
+  Registry.Add(InitLogsRule::StaticClassInfo());
 }
 
 const ZeltUtility::ClassRegistry& GameClasses() {

@@ -5,6 +5,8 @@
 #include "engine/engine_classes.h"
 #include "game/game_classes.h"
 #include "game/history_state.h"
+#include "game/init_logs_rule.h"
+#include "engine/rule_registry.h"
 #include "reflect/graph_io.h"
 
 namespace ZeltCardKeloGame {
@@ -186,6 +188,20 @@ TEST(LogPages, RoundPagesMoveOnEachRound) {
       << "the previous round's entries run on to the end";
   EXPECT_EQ(Values(t.ex->Entries("NextRound", 0)), (std::vector<int>{2}));
   EXPECT_EQ(t.indicators->Statistics("Round", 0).EntryCount, 1);
+}
+
+TEST(LogPages, InitLogsRuleStartsEveryLeafAndTheRound) {
+  Tree t(false);
+  ZeltCardGameEngine::RuleRegistry registry(std::make_shared<ZeltCardGameEngine::GameContext>(t.root, nullptr));
+  auto rule = std::make_shared<InitLogsRule>("", "");
+  registry.AddRule(rule, ZeltCardGameEngine::RuleRegistry::Page::Init);
+  registry.Execute(registry.GetInitRules(), false);
+  for (auto& leaf : {std::static_pointer_cast<LogState>(t.ex), std::static_pointer_cast<LogState>(t.an), t.characters}) {
+    for (auto pg : {LogState::kAll, LogState::kRound, LogState::kNextRound, LogState::kReboot, LogState::kAct})
+      EXPECT_TRUE(leaf->Indexes.Contains(pg)) << leaf->ID() << " page " << pg;
+    EXPECT_TRUE(leaf->Stats.Contains(LogState::kRound));
+    EXPECT_TRUE(leaf->Stats.Contains(LogState::kNextRound));
+  }
 }
 
 TEST(LogEntries, MaxEntriesAndContainers) {

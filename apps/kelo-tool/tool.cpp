@@ -1,0 +1,152 @@
+#include "tool.h"
+
+#include <CLI/CLI.hpp>
+#include <sstream>
+
+#include "documents.h"
+#include "engine/engine_classes.h"
+#include "game/card_table_state.h"
+#include "game/kelo_game_rule.h"
+#include "game/kelo_game_service.h"
+#include "game/kelo_json_factory.h"
+#include "crypto/encryptor.h"
+#include "crypto/key_material.h"
+#include "engine/card_dealer.h"
+#include "game/game_classes.h"
+#include "persistence/configuration_export.h"
+#include "persistence/state_file.h"
+#include "reflect/graph_io.h"
+#include "runtime/device_id.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace KeloTool {
+
+namespace {
+
+using ZeltCardKeloGame::KeloGameService;
+using ZeltCardKeloGame::KeloJsonFactory;
+
+std::vector<std::string> SplitAnswers(const std::string& list) {
+  std::vector<std::string> out;
+  std::stringstream in(list);
+  for (std::string item; std::getline(in, item, ',');)
+    if (!item.empty()) out.push_back(item);
+  return out;
+}
+
+std::string TableCard(KeloGameService& service) {
+  auto table = service.GameState()->CardTable();
+  return table ? table->TableCard : std::string();
+}
+
+// Seeds every shared generator, so that a run is repeatable.
+void Seed(uint64_t seed) {
+  ZeltCardKeloGame::KeloGameRule::Rand().Seed(seed);
+  ZeltCardKeloGame::KeloGameState::Rand().Seed(seed + 1);
+}
+
+int Validate(const std::vector<std::string>& configs, std::ostream& out) {
+  KeloJsonFactory factory(LoadDocuments(configs));
+  KeloGameService service(factory, nullptr);
+  auto dealer = service.GetCardDealer();
+  out << "ok: " << dealer->GetGameContext()->GetCardPool()->Count() << " cards, "
+      << dealer->GetRuleRegistry()->Count() << " rules, " << service.GameState()->DeepCount() << " states\n";
+  return 0;
+}
+
+int Play(const std::vector<std::string>& configs, std::optional<uint64_t> seed, const std::string& answers,
+         bool dump, std::ostream& out) {
+  if (seed) Seed(*seed);
+  KeloJsonFactory factory(LoadDocuments(configs));
+  KeloGameService service(factory, nullptr);
+  if (!dump) out << TableCard(service) << "\n";
+  for (const auto& answer : SplitAnswers(answers)) {
+    service.CatchResponse(TableCard(service), answer);
+    if (!dump) out << TableCard(service) << "\n";
+  }
+  if (dump) out << ZeltCardGameEngine::DumpState(*service.GameState()).dump(2) << "\n";
+  return 0;
+}
+
+int Export(const std::vector<std::string>& configs, const std::string& output, std::ostream& out) {
+  ZeltUtility::WriteConfigurationAsset(ZeltCardKeloGame::KeloJsonFactory::Merge(LoadDocuments(configs)), output,
+                                       ObscureEncryption::KeyMaterial());
+  out << "wrote " << output << "\n";
+  return 0;
+}
+
+// Prints the tree of a save file, or of a configuration asset's engine.
+int InspectSave(const std::string& file, const std::optional<std::string>& deviceId, bool asset, std::ostream& out) {
+  if (asset) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file + ": cannot open the file");
+    ObscureEncryption::Encryptor encryptor(ObscureEncryption::ConfigurationPassphrase());
+    auto plain = encryptor.DecryptionStream(in);
+    std::string bytes((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
+    plain.Close();
+    auto dealer = ZeltUtility::ReadGraph<ZeltCardGameEngine::CardDealer>(bytes, ZeltCardKeloGame::GameClasses());
+    auto context = dealer->GetGameContext();
+    if (!context || !context->GetRealState()) throw std::runtime_error(file + ": the engine holds no state");
+    out << ZeltCardGameEngine::DumpState(*context->GetRealState()).dump(2) << "\n";
+    return 0;
+  }
+  ObscureEncryption::Encryptor encryptor(
+      ObscureEncryption::SavePassphrase(deviceId ? *deviceId : ZeltUtility::DeviceUniqueIdentifier()));
+  auto state = ZeltUtility::ReadStateFile(file, encryptor);
+  out << ZeltCardGameEngine::DumpState(*state).dump(2) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App app{"kelo-tool: build, check and play Kelo game configurations"};
+  app.require_subcommand(1);
+
+  std::vector<std::string> configs;
+  auto* validate = app.add_subcommand("validate", "Build a fresh engine from the merged documents and report");
+  validate->add_option("configs", configs, "Configuration documents, merged in order")->required()->check(CLI::ExistingFile);
+
+  std::optional<uint64_t> seed;
+  std::string answers;
+  bool dump = false;
+  auto* run = app.add_subcommand("run", "Play a fresh match with scripted answers; print the table card of each round");
+  run->add_option("configs", configs, "Configuration documents, merged in order")->required()->check(CLI::ExistingFile);
+  run->add_option("--seed", seed, "Seed of every shared random generator");
+  run->add_option("--answers", answers, "Answers, comma-separated, each given to the table card of its round");
+  run->add_flag("--dump", dump, "Print the final state tree as JSON instead");
+
+  std::string output;
+  auto* exportCommand = app.add_subcommand("export", "Build the encrypted configuration asset from the merged documents");
+  exportCommand->add_option("configs", configs, "Configuration documents, merged in order")->required()->check(CLI::ExistingFile);
+  exportCommand->add_option("-o,--output", output, "The asset file to write")->required();
+
+  std::string file;
+  std::optional<std::string> deviceId;
+  bool asset = false;
+  auto* inspect = app.add_subcommand("inspect-save", "Decrypt a save file (or a configuration asset) and print its tree");
+  inspect->add_option("file", file, "The file")->required()->check(CLI::ExistingFile);
+  inspect->add_option("--device-id", deviceId, "The device identifier the save was written with (default: this device)");
+  inspect->add_flag("--asset", asset, "The file is a configuration asset");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+  try {
+    if (validate->parsed()) return Validate(configs, out);
+    if (run->parsed()) return Play(configs, seed, answers, dump, out);
+    if (exportCommand->parsed()) return Export(configs, output, out);
+    if (inspect->parsed()) return InspectSave(file, deviceId, asset, out);
+  } catch (const std::exception& e) {
+    err << "error: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace KeloTool

@@ -1,0 +1,89 @@
+#include "tool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "reflect/reflect.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kelo-tool-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    auto path = dir_ / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  int Run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    return KeloTool::Run(args, out_, err_);
+  }
+
+  fs::path dir_;
+  std::ostringstream out_, err_;
+};
+
+constexpr const char* kStates = R"({
+  "Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame", "RootState": {"Class": "KeloRoot"}},
+  "Cards": [{"CardID": "a", "Class": "KeloGame"}],
+  "States": [{"StateID": "CardTable", "Class": "CardTable"},
+             {"StateID": "Indicators", "AutoChild": {"Class": "Indicator"}, "DefaultSet": ["ex", "an"]}]
+})";
+
+TEST_F(ToolTest, ValidateReportsASummaryOrThePlaceOfTheError) {
+  EXPECT_EQ(Run({"validate", Write("ok.json", kStates)}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "ok: 1 cards, 0 rules, 5 states\n");
+
+  std::string broken = Write("broken.json", R"({"Default": {"Namespace": "ZeltCardKeloGame"},
+    "States": [{"StateID": "Foo.bar", "Class": "KeloGame"}]})");
+  EXPECT_EQ(Run({"validate", broken}), 1);
+  EXPECT_EQ(err_.str(), "error: States[0].StateID: parent \"Foo\" not found\n");
+
+  // Documents are merged in order: the second adds a state to the first.
+  std::string more = Write("more.json", R"({"States": [{"StateID": "Tokens", "Class": "KeloGame"}]})");
+  EXPECT_EQ(Run({"validate", Write("ok.json", kStates), more}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "ok: 1 cards, 0 rules, 6 states\n");
+
+  EXPECT_EQ(Run({"validate", Write("syntax.json", "{\n\"Cards\": [}")}), 1);
+  EXPECT_NE(err_.str().find("syntax.json: parse error at line 2"), std::string::npos) << err_.str();
+  EXPECT_NE(Run({"validate", (dir_ / "missing.json").string()}), 0);
+}
+
+TEST_F(ToolTest, RunDumpsTheStateTree) {
+  EXPECT_EQ(Run({"run", Write("ok.json", kStates), "--seed", "3", "--dump"}), 0) << err_.str();
+  auto dump = ZeltUtility::Json::parse(out_.str());
+  EXPECT_EQ(dump["Class"], "KeloRootState");
+  EXPECT_EQ(dump["Children"][1]["ID"], "Indicators");
+  EXPECT_EQ(dump["Children"][1]["Children"][0]["Properties"]["MaxRate"], 2147483647);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolTest, ExportedAssetAndSavesCanBeInspected) {
+  std::string asset = (dir_ / "conf.txt").string();
+  EXPECT_EQ(Run({"export", Write("ok.json", kStates), "-o", asset}), 0) << err_.str();
+  EXPECT_EQ(Run({"inspect-save", asset, "--asset"}), 0) << err_.str();
+  auto dump = ZeltUtility::Json::parse(out_.str());
+  EXPECT_EQ(dump["Class"], "KeloRootState");
+
+  std::string junk = Write("junk", "not a save file at all");
+  EXPECT_EQ(Run({"inspect-save", junk, "--device-id", "x"}), 1);
+  EXPECT_EQ(err_.str().rfind("error: ", 0), 0u);
+  EXPECT_EQ(Run({"inspect-save", asset}), 1) << "the asset is not a save file of this device";
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The running engine of one launch: the game service restored from the configuration
+// asset, playing on the saved state when there is one, with the past history of a match
+// that ended in a game over merged in.
+#pragma once
+
+#include <memory>
+
+#include "game/kelo_game_service.h"
+#include "persistence/save_system.h"
+#include "runtime/task.h"
+
+namespace ZeltUtility {
+
+class GameCore {
+ public:
+  // The save system must outlive the core's tasks.
+  explicit GameCore(SaveSystem& Saves = SaveSystem::Shared());
+
+  // Builds the core (main thread): the configuration asset "KeloConfig" is loaded,
+  // decrypted and restored as the engine; the saved state, when one is read, becomes its
+  // real state; a pending past history replaces its "PastHistory" child and the merged
+  // state is saved at once (the past file then goes). Any failure ends the task with its
+  // error and CoreInitialized stays false.
+  Task<void> InitGameCore();
+
+  const std::shared_ptr<ZeltCardKeloGame::KeloGameService>& GameService() const { return gameService_; }
+  const std::shared_ptr<ZeltCardKeloGame::KeloRootState>& GameState() const { return gameState_; }
+  bool CoreInitialized() const { return coreInitialized_; }
+
+ private:
+  SaveSystem& saves_;
+  std::shared_ptr<ZeltCardKeloGame::KeloGameService> gameService_;
+  std::shared_ptr<ZeltCardKeloGame::KeloRootState> gameState_;
+  bool coreInitialized_ = false;
+};
+
+// Keeps the launch's core across scene changes. For now a holder for the life of the
+// process; the presentation makes it a scene object that survives scene loads.
+class AcrossSceneVariableCarrier {
+ public:
+  static AcrossSceneVariableCarrier& Instance();
+  std::shared_ptr<GameCore> core;
+};
+
+}  // namespace ZeltUtility

@@ -1,0 +1,136 @@
+#include "persistence/state_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "game/game_classes.h"
+#include "reflect/graph_io.h"
+#include "runtime/log.h"
+
+namespace ZeltUtility {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(const fs::path& path, const char* step, int error) {
+  throw std::system_error(error, std::generic_category(),
+                          std::string(step) + " \"" + path.string() + "\"");
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // best effort: the rename itself has happened
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool IsInsideALargerTree(const ZeltCardGameEngine::GameState& state) {
+  if (state.ParentState()) return true;
+  const auto root = state.RootState();
+  return root && root.get() != &state;
+}
+
+std::string Encrypt(const ZeltCardKeloGame::KeloRootState& state,
+                    const ObscureEncryption::Encryptor& encryptor) {
+  // A clone of an inner node has no parent and no root; the reader's caller attaches it.
+  const std::string plain =
+      IsInsideALargerTree(state) ? WriteGraph(*state.DeepClone()) : WriteGraph(state);
+  std::ostringstream cipher(std::ios::binary);
+  auto stream = encryptor.EncryptionStream(cipher);
+  stream.write(plain.data(), static_cast<std::streamsize>(plain.size()));
+  stream.Close();
+  return std::move(cipher).str();
+}
+
+// Writes all of `bytes` to `partial`, durably. Leaves no partial file behind on failure.
+void WritePartialFile(const fs::path& partial, const fs::path& target, const std::string& bytes) {
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) Fail(target, "cannot create the new content of", errno);
+  auto abandon = [&](const char* step) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(partial.c_str());
+    Fail(target, step, error);
+  };
+  // A stale partial file keeps its old mode through O_TRUNC.
+  if (::fchmod(fd, 0600) != 0) abandon("cannot set permissions of");
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      abandon("cannot write");
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0) abandon("cannot flush");
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(partial.c_str());
+    Fail(target, "cannot close", error);
+  }
+}
+
+}  // namespace
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) {
+  fs::path result = path;
+  result += suffix;
+  return result;
+}
+
+std::shared_ptr<ZeltCardKeloGame::KeloRootState> ReadStateFile(
+    const fs::path& path, const ObscureEncryption::Encryptor& encryptor) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Fail(path, "cannot open", errno);
+  std::string plain;
+  {
+    auto stream = encryptor.DecryptionStream(file);
+    char chunk[64 * 1024];
+    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
+      plain.append(chunk, static_cast<std::size_t>(stream.gcount()));
+    }
+    stream.Close();  // the padding check: a wrong key or a cut file fails here at the latest
+  }
+  if (file.bad()) Fail(path, "cannot read", errno);
+  return ReadGraph<ZeltCardKeloGame::KeloRootState>(plain, ZeltCardKeloGame::GameClasses());
+}
+
+void WriteStateFile(const fs::path& path, const ZeltCardKeloGame::KeloRootState& state,
+                    const ObscureEncryption::Encryptor& encryptor) {
+  const std::string bytes = Encrypt(state, encryptor);
+  const fs::path partial = WithSuffix(path, kPartialFileSuffix);
+  WritePartialFile(partial, path, bytes);
+  if (::rename(partial.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(partial.c_str());
+    Fail(path, "cannot replace", error);
+  }
+  SyncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+}
+
+void SetAsideUnreadableFile(const fs::path& path) {
+  const fs::path aside = WithSuffix(path, kCorruptFileSuffix);
+  std::error_code error;
+  fs::rename(path, aside, error);
+  if (!error || error == std::errc::no_such_file_or_directory) return;
+  // Left in place, the file would be rotated over the good backup by the next save; removing
+  // it is the lesser loss.
+  std::error_code removeError;
+  fs::remove(path, removeError);
+  LogWarning("The unreadable file \"" + path.string() + "\" could not be moved to \"" +
+             aside.string() + "\" (" + error.message() + ")" +
+             (removeError ? "; it could not be removed either (" + removeError.message() + ")."
+                          : "; it was removed."));
+}
+
+}  // namespace ZeltUtility
