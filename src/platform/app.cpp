@@ -1,0 +1,174 @@
+#include "platform/app.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/scene_drawing.h"
+
+namespace Kelo::Platform {
+
+namespace {
+
+bool HeadlessDriver() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver) return false;
+  const std::string_view d = driver;
+  return d == "offscreen" || d == "dummy";
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {
+  headless_ = options_.headless || HeadlessDriver();
+  if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) Fail("SDL could not start");
+  if (TTF_Init() != 0) {
+    SDL_Quit();
+    Fail("SDL_ttf could not start");
+  }
+  IMG_Init(IMG_INIT_PNG);
+
+  const int width = options_.width > 0 ? options_.width : headless_ ? 1080 : 540;
+  const int height = options_.height > 0 ? options_.height : headless_ ? 1920 : 960;
+  try {
+    if (headless_) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!surface_) Fail("offscreen surface");
+      sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+      if (!sdlRenderer_) Fail("software renderer");
+    } else {
+      window_ =
+          SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window_) Fail("window");
+      const Uint32 flags =
+          SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+      if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!sdlRenderer_) Fail("renderer");
+      SDL_RendererInfo info;
+      if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+  } catch (...) {
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    throw;
+  }
+
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.contentRoot);
+  if (options_.audio) mixer_ = std::make_unique<Mixer>();
+  EngineOptions engineOptions;
+  engineOptions.contentRoot = options_.contentRoot;
+  engine_ = std::make_unique<Engine>(engineOptions);
+  engine_->SetRenderer(renderer_.get());
+  engine_->SetMixer(mixer_.get());
+  engine_->scenes().SetBuildList(options_.buildList);
+  UpdateScreen();
+}
+
+App::~App() {
+  engine_.reset();  // scenes first: their components hold textures and players
+  mixer_.reset();
+  renderer_.reset();
+  SDL_DestroyRenderer(sdlRenderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+void App::UpdateScreen() {
+  const Vec2 output = renderer_->outputSize();
+  engine_->SetScreenSize(output);
+  Vec2 density{1, 1};
+  if (window_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0)
+      density = {output.x / static_cast<float>(w), output.y / static_cast<float>(h)};
+  }
+  engine_->input().SetScreen(output, density);
+}
+
+void App::Frame() {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  double deltaMs = options_.fixedDeltaMs;
+  if (!headless_ && lastFrame_ != 0)
+    deltaMs = std::min(options_.maxDeltaMs, 1000.0 * static_cast<double>(now - lastFrame_) /
+                                                static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastFrame_ = now;
+
+  UpdateScreen();
+  Input& input = engine_->input();
+  input.BeginFrame();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) engine_->RequestQuit();
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      UpdateScreen();
+    input.Handle(event);
+  }
+  engine_->Tick(deltaMs);
+  DrawScenes(*engine_, *renderer_);
+  SDL_RenderPresent(sdlRenderer_);
+
+  if (!headless_ && !vsync_) {
+    const double spentMs = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spentMs < options_.frameMs) SDL_Delay(static_cast<Uint32>(options_.frameMs - spentMs));
+  }
+}
+
+void App::Run() {
+  while (!engine_->quitRequested()) Frame();
+}
+
+void App::RunFrames(int count) {
+  for (int i = 0; i < count && !engine_->quitRequested(); ++i) Frame();
+}
+
+SDL_Surface* App::Capture() {
+  SDL_RenderFlush(sdlRenderer_);
+  if (surface_) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+  const Vec2 size = renderer_->outputSize();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(size.x), static_cast<int>(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (shot && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                   shot->pitch) != 0) {
+    SDL_FreeSurface(shot);
+    shot = nullptr;
+  }
+  return shot;
+}
+
+bool App::SaveScreenshot(const std::filesystem::path& file) {
+  SDL_Surface* shot = Capture();
+  if (!shot) {
+    spdlog::warn("Screenshot failed: {}", SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+  if (!ok)
+    spdlog::warn("Screenshot \"{}\" could not be written: {}", file.string(), IMG_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace Kelo::Platform

@@ -1,0 +1,85 @@
+// The app loop on SDL2: a portrait window (or, headless, an offscreen surface), event pump,
+// input, the engine's frame, drawing and presenting, once per frame.
+//
+// Windowed: the window is resizable and the reference resolution (1080 x 1920) is scaled to fit
+// it; presenting waits for vsync when the renderer offers it, otherwise frames are paced to
+// frameMs by sleeping. Game time advances by the measured frame time, at most maxDeltaMs per
+// frame so a stall does not fling animations forward.
+//
+// Headless (AppOptions::headless, or SDL_VIDEODRIVER set to "offscreen" or "dummy"): the
+// software renderer draws into an offscreen surface of the given size (1080 x 1920 by default)
+// that SaveScreenshot writes as PNG; every frame advances game time by exactly fixedDeltaMs and
+// nothing sleeps, so runs are reproducible.
+//
+// SDL, SDL_image, SDL_ttf and (when audio is on) SDL_mixer are initialised by the App and shut
+// down with it; one App at a time per process. Thread: main only.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/audio_mixer.h"
+#include "platform/engine.h"
+#include "platform/renderer.h"
+
+namespace Kelo::Platform {
+
+struct AppOptions {
+  std::string title = "Kelo";
+  std::filesystem::path contentRoot;
+  std::vector<std::string> buildList;  // scene names by index
+  bool headless = false;
+  int width = 0, height = 0;  // 0: 540 x 960 windowed, 1080 x 1920 headless
+  double fixedDeltaMs = 1000.0 / 60;
+  double frameMs = 1000.0 / 60;
+  double maxDeltaMs = 100;
+  bool vsync = true;
+  bool audio = true;
+};
+
+class App {
+ public:
+  // Throws std::runtime_error when SDL, the window or the renderer cannot be created.
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Engine& engine() { return *engine_; }
+  Renderer& renderer() { return *renderer_; }
+  // nullptr when audio is off.
+  Mixer* mixer() { return mixer_.get(); }
+  bool headless() const { return headless_; }
+
+  // One frame: events and input, Engine::Tick, drawing, presenting, pacing.
+  void Frame();
+  // Frames until the window closes, the back key handler asks (Engine::RequestQuit), or forever.
+  void Run();
+  void RunFrames(int count);
+
+  // A copy of what the screen shows now (ARGB8888), owned by the caller (SDL_FreeSurface);
+  // nullptr on failure. Windowed, it reads the renderer's current target.
+  SDL_Surface* Capture();
+  // Writes Capture() as a PNG. Returns false (with a warning) on failure.
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+ private:
+  void UpdateScreen();
+
+  AppOptions options_;
+  bool headless_ = false;
+  bool vsync_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Mixer> mixer_;
+  std::unique_ptr<Engine> engine_;
+  Uint64 lastFrame_ = 0;
+};
+
+}  // namespace Kelo::Platform

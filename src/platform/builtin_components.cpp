@@ -1,0 +1,41 @@
+#include "platform/builtin_components.h"
+
+#include "platform/animator.h"
+#include "platform/button.h"
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/component_registry.h"
+#include "platform/image.h"
+#include "platform/layout_group.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scroll_view.h"
+#include "platform/slider.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+
+namespace Kelo::Platform {
+
+void RegisterBuiltinComponents(ComponentRegistry& r) {
+  r.Register<Camera>("Camera");
+  r.Register<Canvas>("Canvas");
+  r.Register<CanvasGroup>("CanvasGroup");
+  r.Register<RectMask>("RectMask");
+  r.Register<Image>("Image").Operation("SetSprite", &Image::SetSprite);
+  r.Register<Text>("Text").Operation("SetText", &Text::SetText);
+  r.Register<SpriteRenderer>("SpriteRenderer");
+  r.Register<MeshRenderer>("MeshRenderer");
+  r.Register<Button>("Button").Operation("Press", &Button::Press);
+  r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
+  r.Register<ScrollView>("ScrollView");
+  r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+  r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  r.Register<Animator>("Animator")
+      .OperationWith(
+          "SetTrigger",
+          [](Animator& a, const nlohmann::json& arg) { a.SetTrigger(arg.get<std::string>()); })
+      .OperationWith("ResetTrigger", [](Animator& a, const nlohmann::json& arg) {
+        a.ResetTrigger(arg.get<std::string>());
+      });
+}
+
+}  // namespace Kelo::Platform

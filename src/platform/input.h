@@ -1,0 +1,82 @@
+// Pointer and key input, gathered from SDL events once per frame.
+//
+// The mouse is button 0 (the left button); touches are tracked by SDL finger id. Mouse events
+// that SDL synthesises from touches, and touches it synthesises from the mouse, are ignored, so
+// a touch is never seen twice. Positions are screen pixels (origin top left, y down) of the
+// drawable area. The back key is Android's back button or Escape.
+//
+// Per-frame state follows the usual rules: "down" and "up" are true only in the frame the
+// transition happened, "held" while the button is pressed. A touch is reported with phase Began
+// in its first frame and Ended in its last (the frame after the finger lifted when it lifted in
+// the frame it began), then disappears. Thread: main only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/math.h"
+
+namespace Kelo::Platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  std::int64_t fingerId = -1;
+  Vec2 position;
+  Vec2 delta;  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+  enum class Kind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Back };
+  Kind kind;
+  std::int64_t fingerId = -1;  // -1 for the mouse and the back key
+  Vec2 position;
+};
+
+class Input {
+ public:
+  // Starts a frame: clears the one-frame transitions and the event list, retires ended touches.
+  void BeginFrame();
+  // Feeds one SDL event. Only pointer, touch and key events are looked at.
+  void Handle(const SDL_Event& event);
+  // Size of the drawable area in pixels, and the ratio of drawable pixels to window
+  // coordinates (greater than 1 on high-density displays). Touch positions are scaled by the
+  // former, mouse positions by the latter.
+  void SetScreen(Vec2 drawableSize, Vec2 pixelsPerWindowUnit);
+
+  // Mouse button 0.
+  bool mousePresent() const { return true; }
+  bool GetMouseButtonDown() const { return mouseDown_; }
+  bool GetMouseButton() const { return mouseHeld_; }
+  bool GetMouseButtonUp() const { return mouseUp_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+
+  // Touches, in the order the fingers went down.
+  bool touchSupported() const;
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(index); }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  bool backKeyDown() const { return backDown_; }
+
+  // Every pointer, touch and back-key event of this frame, in arrival order.
+  const std::vector<InputEvent>& events() const { return events_; }
+
+ private:
+  Touch* FindTouch(std::int64_t fingerId);
+
+  Vec2 drawableSize_{1080, 1920};
+  Vec2 pixelScale_{1, 1};
+  bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
+  Vec2 mousePosition_;
+  bool backDown_ = false;
+  bool touchSeen_ = false;
+  std::vector<Touch> touches_;
+  std::vector<std::int64_t> endNextFrame_;  // fingers that began and lifted in one frame
+  std::vector<InputEvent> events_;
+};
+
+}  // namespace Kelo::Platform

@@ -1,0 +1,180 @@
+#include "platform/renderer.h"
+
+#include <cmath>
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/font_cache.h"
+
+namespace Kelo::Platform {
+
+namespace {
+
+SDL_Color ToBytes(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Replaces each pixel's colour by its luma, keeping alpha.
+SDL_Surface* MakeGreyscale(SDL_Surface* source) {
+  SDL_Surface* grey = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!grey) return nullptr;
+  SDL_LockSurface(grey);
+  for (int y = 0; y < grey->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(grey->pixels) + y * grey->pitch);
+    for (int x = 0; x < grey->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      const Uint32 l = (r * 77 + g * 150 + b * 29) >> 8;
+      row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+    }
+  }
+  SDL_UnlockSurface(grey);
+  return grey;
+}
+
+}  // namespace
+
+SDL_BlendMode ToSdl(BlendMode blend) {
+  return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+bool IsContainedPath(std::string_view path) {
+  if (path.empty()) return false;
+  const std::filesystem::path p{std::string(path)};
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot)
+    : sdl_(sdl), contentRoot_(std::move(contentRoot)), fonts_(std::make_unique<FontCache>()) {}
+
+Renderer::~Renderer() {
+  for (auto& [path, texture] : sprites_)
+    if (texture) SDL_DestroyTexture(texture->handle);
+}
+
+Vec2 Renderer::outputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Renderer::Clear(Color color) {
+  SetClip(std::nullopt);
+  const SDL_Color c = ToBytes(color);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(sdl_);
+}
+
+void Renderer::SetClip(const std::optional<Rect>& clip) {
+  if (clip == clip_) return;
+  clip_ = clip;
+  if (!clip) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w)),
+            y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& local, Color color,
+                        BlendMode blend, Rect uv) {
+  if (color.a <= 0 || local.w == 0 || local.h == 0) return;
+  if (uv.w == 0 || uv.h == 0) uv = {0, 0, 1, 1};
+  const SDL_Color c = ToBytes(color);
+  if (m.IsAxisAligned()) {
+    const Vec2 p0 = m.Apply(local.min()), p1 = m.Apply(local.max());
+    const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
+                        std::abs(p1.y - p0.y)};
+    if (!texture) {
+      SDL_SetRenderDrawBlendMode(
+          sdl_, c.a == 255 && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE : ToSdl(blend));
+      SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(sdl_, &dst);
+      return;
+    }
+    // Local y grows upwards while texture rows grow downwards: a matrix that flips y (the
+    // usual case) draws the texture upright.
+    int flip = SDL_FLIP_NONE;
+    if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if (m.d > 0) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Rect src{static_cast<int>(std::lround(uv.x * texture->width)),
+                       static_cast<int>(std::lround(uv.y * texture->height)),
+                       static_cast<int>(std::lround(uv.w * texture->width)),
+                       static_cast<int>(std::lround(uv.h * texture->height))};
+    SDL_SetTextureColorMod(texture->handle, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture->handle, c.a);
+    SDL_SetTextureBlendMode(texture->handle, ToSdl(blend));
+    SDL_RenderCopyExF(sdl_, texture->handle, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  const Vec2 corners[4] = {m.Apply({local.x, local.y + local.h}), m.Apply(local.max()),
+                           m.Apply({local.x + local.w, local.y}), m.Apply(local.min())};
+  const SDL_FPoint tex[4] = {
+      {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, tex[i]};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(texture, vertices, kIndices, blend);
+}
+
+void Renderer::DrawTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
+                             std::span<const int> indices, BlendMode blend) {
+  if (texture) {
+    SDL_SetTextureBlendMode(texture->handle, ToSdl(blend));
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl_, ToSdl(blend));
+  }
+  SDL_RenderGeometry(sdl_, texture ? texture->handle : nullptr, vertices.data(),
+                     static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+UniqueTexture Renderer::CreateTexture(SDL_Surface* surface) const {
+  return UniqueTexture(SDL_CreateTextureFromSurface(sdl_, surface));
+}
+
+const Texture* Renderer::Sprite(std::string_view path, bool greyscale) {
+  std::string key(path);
+  if (greyscale) key += "#grey";
+  if (auto it = sprites_.find(key); it != sprites_.end())
+    return it->second ? &*it->second : nullptr;
+
+  std::optional<Texture>& slot = sprites_[key];
+  if (!IsContainedPath(path)) {
+    spdlog::warn("Sprite \"{}\" refused: sprite paths stay inside the content folder", path);
+    return nullptr;
+  }
+  const std::string file = (contentRoot_ / std::string(path)).string();
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (!surface) {
+    spdlog::warn("Sprite \"{}\" could not be loaded: {}", path, IMG_GetError());
+    return nullptr;
+  }
+  if (greyscale) {
+    SDL_Surface* grey = MakeGreyscale(surface);
+    SDL_FreeSurface(surface);
+    surface = grey;
+    if (!surface) return nullptr;
+  }
+  SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl_, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!handle) {
+    spdlog::warn("Sprite \"{}\" could not become a texture: {}", path, SDL_GetError());
+    return nullptr;
+  }
+  slot = Texture{handle, w, h};
+  return &*slot;
+}
+
+}  // namespace Kelo::Platform

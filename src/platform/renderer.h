@@ -1,0 +1,94 @@
+// Drawing through SDL's renderer: textured and solid quads, triangle meshes, clipping, and the
+// sprite cache.
+//
+// Everything is drawn in screen pixels. A quad is given as a rectangle in some local space and
+// the matrix from that space to the screen: axis-aligned results go through SDL_RenderCopyExF
+// (the fast blit path of the software renderer), rotated or sheared ones through
+// SDL_RenderGeometry. Colours multiply the texture (or fill a solid quad).
+//
+// Sprites are image files (PNG or SVG, through SDL2_image) named by a path relative to the
+// content folder; each is loaded once and kept until the renderer goes away. A grey-scale
+// variant is made on request from the same pixels. Paths that are absolute or step outside the
+// content folder ("..") are refused. A sprite that cannot be loaded is reported once as a
+// warning and draws nothing.
+//
+// Ownership: the renderer does not own the SDL_Renderer; textures it creates are destroyed with
+// it, so it must outlive every component that draws (the app unloads scenes first).
+// Thread: main only.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <SDL.h>
+
+#include "platform/math.h"
+
+namespace Kelo::Platform {
+
+class FontCache;
+
+enum class BlendMode { Alpha, Additive };
+
+struct Texture {
+  SDL_Texture* handle = nullptr;
+  int width = 0, height = 0;
+};
+
+// Owns one SDL texture (text components keep theirs this way).
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using UniqueTexture = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* sdl() const { return sdl_; }
+  Vec2 outputSize() const;
+  const std::filesystem::path& contentRoot() const { return contentRoot_; }
+  FontCache& fonts() { return *fonts_; }
+
+  void Clear(Color color);
+
+  // Draws `local` mapped by `toScreen`, sampling `uv` of the texture (0..1, origin at the
+  // texture's top left; a zero-size uv means the whole texture) multiplied by `color`.
+  // A null texture fills the quad with `color`.
+  void DrawQuad(const Texture* texture, const Affine2& toScreen, const Rect& local, Color color,
+                BlendMode blend, Rect uv = {});
+  // Triangles in screen pixels; vertex colours multiply the texture.
+  void DrawTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
+                     std::span<const int> indices, BlendMode blend);
+
+  // Limits drawing to a screen rectangle (nullopt: no limit).
+  void SetClip(const std::optional<Rect>& clip);
+
+  // The sprite at `path` (relative to the content folder), optionally in grey scale; nullptr
+  // when it cannot be loaded. The pointer stays valid for the renderer's life.
+  const Texture* Sprite(std::string_view path, bool greyscale = false);
+  // A texture from a surface (not taken over).
+  UniqueTexture CreateTexture(SDL_Surface* surface) const;
+
+ private:
+  SDL_Renderer* sdl_;
+  std::filesystem::path contentRoot_;
+  std::unique_ptr<FontCache> fonts_;
+  std::unordered_map<std::string, std::optional<Texture>> sprites_;
+  std::optional<Rect> clip_;
+};
+
+SDL_BlendMode ToSdl(BlendMode blend);
+
+// True for a relative path with no ".." component: one that stays inside its root.
+bool IsContainedPath(std::string_view path);
+
+}  // namespace Kelo::Platform

@@ -1,0 +1,180 @@
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/app.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
+#include "platform/test_support.h"
+#include "platform/text.h"
+
+namespace Kelo::Platform {
+namespace {
+
+using Testing::PixelAt;
+using Testing::UniqueSurface;
+
+bool Near(SDL_Color c, int r, int g, int b, int tolerance = 3) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+         std::abs(c.b - b) <= tolerance;
+}
+std::string Show(SDL_Color c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// A 200 x 200 offscreen screen whose camera shows one world unit per pixel, origin at the centre.
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Testing::WriteSolidPng(content_.root() / "art/white.png", 8, 8, {255, 255, 255, 255});
+    Testing::WriteSolidPng(content_.root() / "art/red.png", 8, 8, {255, 0, 0, 255});
+    AppOptions options;
+    options.contentRoot = content_.root();
+    options.headless = true;
+    options.width = options.height = 200;
+    options.audio = false;
+    app_ = std::make_unique<App>(options);
+  }
+  Scene& Load(std::vector<nlohmann::json> objects) {
+    objects.push_back(
+        {{"name", "Camera"},
+         {"transform", {{"position", {0, 0, -10}}}},
+         {"components",
+          {{{"type", "Camera"}, {"orthographicSize", 100}, {"backgroundColor", "#000000"}}}}});
+    content_.WriteScene("draw", {{"objects", objects}});
+    return app_->engine().scenes().Load("draw");
+  }
+  UniqueSurface Frame() {
+    app_->Frame();
+    return UniqueSurface(app_->Capture());
+  }
+  static nlohmann::json Sprite(const std::string& name, Vec2 at, nlohmann::json settings) {
+    settings["type"] = "SpriteRenderer";
+    settings["size"] = {40, 40};
+    return {
+        {"name", name}, {"transform", {{"position", {at.x, at.y}}}}, {"components", {settings}}};
+  }
+
+  Testing::TempContent content_;
+  std::unique_ptr<App> app_;
+};
+
+TEST_F(RendererTest, SpritesTintGreyOutAndGlowAdditively) {
+  Load({Sprite("Red", {-50, 50}, {{"sprite", "art/red.png"}}),
+        Sprite("Grey", {50, 50}, {{"sprite", "art/red.png"}, {"greyscale", true}}),
+        Sprite("Base", {-50, -50}, {{"sprite", "art/white.png"}, {"color", "#FF0000"}}),
+        Sprite("Glow", {-40, -50},
+               {{"sprite", "art/white.png"},
+                {"color", "#00FF00"},
+                {"blend", "additive"},
+                {"sortingOrder", 1}}),
+        Sprite("Half", {50, -50}, {{"sprite", "art/white.png"}, {"color", "#0000FF80"}})});
+  auto shot = Frame();
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 50, 50), 255, 0, 0)) << Show(PixelAt(shot.get(), 50, 50));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 150, 50), 76, 76, 76)) << Show(PixelAt(shot.get(), 150, 50));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 55, 150), 255, 255, 0))
+      << "red + green overlap: " << Show(PixelAt(shot.get(), 55, 150));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 35, 150), 255, 0, 0)) << Show(PixelAt(shot.get(), 35, 150));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 150, 150), 0, 0, 128))
+      << Show(PixelAt(shot.get(), 150, 150));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 100, 100), 0, 0, 0)) << "the camera's background";
+}
+
+TEST_F(RendererTest, MeshOfTheCardGridDrawsAndFollowsRewrittenVertices) {
+  Scene& scene =
+      Load({{{"name", "Card"},
+             {"components",
+              {{{"type", "MeshRenderer"}, {"sprite", "art/white.png"}, {"color", "#00FF00"}}}}}});
+  Mesh& mesh = scene.Find("Card")->GetComponent<MeshRenderer>()->mesh;
+  constexpr int N = 20;
+  for (int i = 0; i <= N; ++i)
+    for (int j = 0; j <= N; ++j) {
+      const Vec2 uv{0.05f * j, 0.05f * i};
+      mesh.uv.push_back(uv);
+      mesh.vertices.push_back({-40 + 80 * uv.x, -40 + 80 * uv.y, 0});
+    }
+  for (int i = 0; i < N; ++i)
+    for (int j = 0; j < N; ++j) {
+      const int b = i * (N + 1) + j;
+      mesh.indices.insert(mesh.indices.end(), {b + N + 1, b + N + 2, b, b + N + 2, b + 1, b});
+    }
+  ASSERT_EQ(mesh.vertices.size(), 441u);
+  ASSERT_EQ(mesh.indices.size(), 2400u);
+
+  auto shot = Frame();
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 100, 100), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 135, 65), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 150, 100), 0, 0, 0));
+
+  for (Vec3& v : mesh.vertices) v.x += 50;  // the deformer rewrites positions in place
+  shot = Frame();
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 150, 100), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 70, 100), 0, 0, 0));
+
+  mesh.indices.back() = 441;  // out of range: the mesh is refused, not drawn out of bounds
+  shot = Frame();
+  EXPECT_TRUE(Near(PixelAt(shot.get(), 150, 100), 0, 0, 0));
+}
+
+TEST_F(RendererTest, SpritesLoadFromSvgAndStayInsideTheContentFolder) {
+  content_.WriteFile(
+      "art/dot.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20"><rect width="30" height="20" fill="#00f"/></svg>)");
+  Renderer& renderer = app_->renderer();
+  const Texture* dot = renderer.Sprite("art/dot.svg");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(dot->width, 30);
+  EXPECT_EQ(dot->height, 20);
+  EXPECT_EQ(renderer.Sprite("art/dot.svg"), dot) << "cached";
+  EXPECT_EQ(renderer.Sprite("../outside.png"), nullptr);
+  EXPECT_EQ(renderer.Sprite((content_.root() / "art/white.png").string()), nullptr)
+      << "absolute paths are refused";
+  EXPECT_EQ(renderer.Sprite("art/missing.png"), nullptr);
+}
+
+TEST(TextDrawingTest, WrapsAtItsRectangleWithTheRealFontAndDrawsRichColours) {
+  Testing::TempContent content;
+  AppOptions options;
+  options.contentRoot = content.root();
+  options.headless = true;
+  options.width = 540;  // half the reference size: the canvas is drawn at scale 0.5
+  options.height = 960;
+  options.audio = false;
+  App app(options);
+  content.WriteScene(
+      "text",
+      {{"objects",
+        {{{"name", "Canvas"},
+          {"rect", nlohmann::json::object()},
+          {"components", {{{"type", "Canvas"}}}},
+          {"children",
+           {{{"name", "Label"},
+             {"rect", {{"size", {400, 600}}}},
+             {"components",
+              {{{"type", "Text"},
+                {"text",
+                 "<color=#FF0000>Red words</color> then plain words that wrap onto more lines"},
+                {"fontSize", 40},
+                {"color", "#FFFFFF"}}}}}}}}}}});
+  Scene& scene = app.engine().scenes().Load("text");
+  app.Frame();
+  auto* text = scene.Find("Canvas/Label")->GetComponent<Text>();
+  ASSERT_GE(text->lines().size(), 3u);
+  for (const TextLine& line : text->lines())
+    EXPECT_LE(line.width, 200) << "the rect is 200 pixels wide on screen";
+
+  UniqueSurface shot(app.Capture());
+  // The label spans screen x 170..370 from y 330 down; find red and white glyph pixels in it.
+  bool red = false, white = false;
+  for (int y = 330; y < 630; ++y)
+    for (int x = 170; x < 370; ++x) {
+      const SDL_Color c = PixelAt(shot.get(), x, y);
+      red |= c.r > 200 && c.g < 60 && c.b < 60;
+      white |= c.r > 200 && c.g > 200 && c.b > 200;
+    }
+  EXPECT_TRUE(red);
+  EXPECT_TRUE(white);
+}
+
+}  // namespace
+}  // namespace Kelo::Platform

@@ -1,0 +1,131 @@
+#include "platform/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "platform/test_support.h"
+
+namespace Kelo::Platform {
+namespace {
+
+using Testing::Recorder;
+using Log = std::vector<std::string>;
+
+nlohmann::json Recorded(const std::string& name, bool persistent = false) {
+  return {{"name", name}, {"persistent", persistent}, {"components", {{{"type", "Recorder"}}}}};
+}
+
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  SceneManagerTest() : engine_(EngineOptions{content_.root()}) {
+    Testing::RegisterRecorder(engine_);
+    content_.WriteScene("loading", {{"objects", {Recorded("Carrier", true), Recorded("Spinner")}}});
+    content_.WriteScene("game", {{"objects", {Recorded("Board")}}});
+    engine_.scenes().SetBuildList({"loading", "game"});
+    Recorder::Log().clear();
+  }
+  Log TakeLog() {
+    Log log = std::move(Recorder::Log());
+    Recorder::Log().clear();
+    return log;
+  }
+
+  Testing::TempContent content_;
+  Engine engine_;
+};
+
+TEST_F(SceneManagerTest, HeldBackActivationWaitsAndSurvivorsCarryOver) {
+  SceneManager& scenes = engine_.scenes();
+  scenes.Load(0);
+  EXPECT_EQ(scenes.active()->name(), "loading");
+  EXPECT_EQ(scenes.active()->buildIndex(), 0);
+  EXPECT_NE(scenes.persistent().Find("Carrier"), nullptr) << "marked persistent in the file";
+  EXPECT_EQ(scenes.active()->Find("Carrier"), nullptr);
+  engine_.Tick(16);
+  TakeLog();
+
+  auto load = scenes.LoadAsync(1);
+  load->allowActivation = false;
+  EXPECT_FLOAT_EQ(load->progress(), 0);
+  for (int i = 0; i < 3; ++i) engine_.Tick(16);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(scenes.active()->name(), "loading");
+  Log log = TakeLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Board.Awake"), 0)
+      << "nothing of the held scene runs";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Spinner.Update"), 3);
+
+  load->allowActivation = true;
+  engine_.Tick(16);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FALSE(load->failed());
+  EXPECT_EQ(scenes.active()->name(), "game");
+  EXPECT_EQ(scenes.active()->buildIndex(), 1);
+  EXPECT_EQ(TakeLog(), (Log{"Spinner.OnDisable", "Spinner.OnDestroy", "Board.Awake",
+                            "Board.OnEnable", "Board.Start", "Carrier.Update", "Board.Update"}));
+  EXPECT_NE(scenes.persistent().Find("Carrier"), nullptr);
+
+  // Back to the first scene (a restart): the old carrier survives, the file's one joins it.
+  scenes.LoadAsync(0);
+  engine_.Tick(16);
+  EXPECT_EQ(scenes.active()->name(), "loading");
+  int carriers = 0;
+  for (const auto& root : scenes.persistent().roots()) carriers += root->name() == "Carrier";
+  EXPECT_EQ(carriers, 2);
+}
+
+TEST_F(SceneManagerTest, ObjectsMadePersistentInCodeSurvive) {
+  SceneManager& scenes = engine_.scenes();
+  scenes.Load("game");
+  GameObject& board = *scenes.active()->Find("Board");
+  scenes.MarkPersistent(board);
+  TakeLog();
+  scenes.Load("loading");
+  EXPECT_EQ(&board, scenes.persistent().Find("Board"));
+  const Log log = TakeLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Board.OnDisable"), 0);
+  EXPECT_THROW(scenes.MarkPersistent(board.CreateChild("Child")), std::invalid_argument);
+}
+
+TEST_F(SceneManagerTest, FailedLoadsKeepTheActiveSceneAndSayWhy) {
+  SceneManager& scenes = engine_.scenes();
+  scenes.Load(0);
+  content_.WriteFile("scenes/broken.json", "{\"objects\": [");
+  struct Case {
+    std::shared_ptr<SceneLoad> load;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {scenes.LoadAsync(5), "scene index 5 is not in the build list"},
+      {scenes.LoadAsync("missing"), "missing.json: cannot be read"},
+      {scenes.LoadAsync("broken"), "broken.json: "},
+      {scenes.LoadAsync("../loading"), "is not a scene name"},
+  };
+  engine_.Tick(16);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.load->isDone());
+    EXPECT_TRUE(c.load->failed());
+    EXPECT_NE(c.load->error().find(c.reason), std::string::npos) << c.load->error();
+  }
+  EXPECT_EQ(scenes.active()->name(), "loading");
+  EXPECT_THROW(scenes.Load("missing"), SceneError);
+}
+
+TEST_F(SceneManagerTest, PrefabsInstantiateFromTheirFolder) {
+  content_.WriteScene("prefabs/row", Recorded("Row"));
+  SceneManager& scenes = engine_.scenes();
+  Scene& scene = scenes.Load("game");
+  TakeLog();
+  auto prefab = scenes.LoadPrefab("row");
+  EXPECT_EQ(prefab, scenes.LoadPrefab("row")) << "read once";
+  scene.Instantiate(prefab, scene.Find("Board"));
+  scene.Instantiate(prefab, scene.Find("Board"));
+  EXPECT_EQ(TakeLog(), (Log{"Row.Awake", "Row.OnEnable", "Row.Awake", "Row.OnEnable"}));
+  EXPECT_EQ(scene.Find("Board")->childCount(), 2u);
+  EXPECT_THROW(scenes.LoadPrefab("../game"), SceneError);
+}
+
+}  // namespace
+}  // namespace Kelo::Platform
