@@ -114,9 +114,8 @@ MissionCard::MissionCard(std::string CardID, KeloCardPool* Pool)
 }
 
 void MissionCard::OnStateVisit(KeloRootState& RootState) {
-  // TODO(tasks): RootState.Mission(id) takes this place once the task model exists; the
-  // lookup creates the mission's task state from its template.
-  for (const auto& id : Missions) RootState.Get("Tasks.Missions." + id);
+  // The lookup creates the mission's task state from the template of "Tasks.Missions".
+  for (const auto& id : Missions) RootState.Mission(id);
 }
 
 QuizCard::QuizCard(std::string CardID, KeloCardPool* Pool) : KeloGameCard(std::move(CardID), Pool) {

@@ -22,6 +22,7 @@ const ZeltUtility::ClassRegistry& Registry() {
     RegisterCoreGameClasses(r);
     RegisterLogClasses(r);  // the tree's logs and history
     RegisterModelClasses(r);
+    RegisterTaskClasses(r);  // the missions the cards create
     return r;
   }();
   return registry;

@@ -25,6 +25,7 @@
 #include "game/indicator_state.h"
 #include "game/log_state.h"
 #include "game/request_states.h"
+#include "game/task_state.h"
 #include "game/transformer_states.h"
 
 namespace ZeltCardKeloGame::testing {
@@ -85,7 +86,7 @@ struct ModelTree {
     root->Set(Node("Characters", Node<CharacterState>("tmpl")));
     auto tasks = Node("Tasks");
     root->Set(tasks);
-    tasks->Set(Node("Missions", Node("tmpl")));
+    tasks->Set(Node("Missions", Node<TaskState>("tmpl")));
 
     if (withPastHistory) {
       auto past = std::make_shared<PastHistoryState>("PastHistory");

@@ -1,8 +1,13 @@
-// Placeholder until this family's classes are written.
+// The quiz family: its state and the three rules that drive it.
 #include "game/game_classes.h"
+#include "game/quiz_rules.h"
+#include "game/quiz_state.h"
 
 namespace ZeltCardKeloGame {
 
-void RegisterQuizClasses(ZeltUtility::ClassRegistry& /*Registry*/) {}
+void RegisterQuizClasses(ZeltUtility::ClassRegistry& Registry) {
+  Registry.Add(QuizState::StaticClassInfo());
+  RegisterQuizRules(Registry);
+}
 
 }  // namespace ZeltCardKeloGame
