@@ -1,5 +1,7 @@
 #include "tool.h"
 
+#include "command.h"
+
 #include <CLI/CLI.hpp>
 #include <sstream>
 
@@ -101,35 +103,59 @@ int InspectSave(const std::string& file, const std::optional<std::string>& devic
 
 }  // namespace
 
+void AddCoreCommands(CLI::App& app, std::vector<Command>& commands) {
+  struct Options {
+    std::vector<std::string> configs;
+    std::optional<uint64_t> seed;
+    std::string answers;
+    bool dump = false;
+    std::string output;
+    std::string file;
+    std::optional<std::string> deviceId;
+    bool asset = false;
+  };
+  auto o = std::make_shared<Options>();
+
+  auto* validate = app.add_subcommand("validate", "Build a fresh engine from the merged documents and report");
+  validate->add_option("configs", o->configs, "Configuration documents, merged in order")
+      ->required()
+      ->check(CLI::ExistingFile);
+  commands.push_back({validate, [o](std::ostream& out, std::ostream&) { return Validate(o->configs, out); }});
+
+  auto* run = app.add_subcommand("run", "Play a fresh match with scripted answers; print the table card of each round");
+  run->add_option("configs", o->configs, "Configuration documents, merged in order")->required()->check(CLI::ExistingFile);
+  run->add_option("--seed", o->seed, "Seed of every shared random generator");
+  run->add_option("--answers", o->answers, "Answers, comma-separated, each given to the table card of its round");
+  run->add_flag("--dump", o->dump, "Print the final state tree as JSON instead");
+  commands.push_back({run, [o](std::ostream& out, std::ostream&) {
+                        return Play(o->configs, o->seed, o->answers, o->dump, out);
+                      }});
+
+  auto* exportCommand =
+      app.add_subcommand("export", "Build the encrypted configuration asset from the merged documents");
+  exportCommand->add_option("configs", o->configs, "Configuration documents, merged in order")
+      ->required()
+      ->check(CLI::ExistingFile);
+  exportCommand->add_option("-o,--output", o->output, "The asset file to write")->required();
+  commands.push_back({exportCommand, [o](std::ostream& out, std::ostream&) { return Export(o->configs, o->output, out); }});
+
+  auto* inspect =
+      app.add_subcommand("inspect-save", "Decrypt a save file (or a configuration asset) and print its tree");
+  inspect->add_option("file", o->file, "The file")->required()->check(CLI::ExistingFile);
+  inspect->add_option("--device-id", o->deviceId, "The device identifier the save was written with (default: this device)");
+  inspect->add_flag("--asset", o->asset, "The file is a configuration asset");
+  commands.push_back({inspect, [o](std::ostream& out, std::ostream&) {
+                        return InspectSave(o->file, o->deviceId, o->asset, out);
+                      }});
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{"kelo-tool: build, check and play Kelo game configurations"};
   app.require_subcommand(1);
-
-  std::vector<std::string> configs;
-  auto* validate = app.add_subcommand("validate", "Build a fresh engine from the merged documents and report");
-  validate->add_option("configs", configs, "Configuration documents, merged in order")->required()->check(CLI::ExistingFile);
-
-  std::optional<uint64_t> seed;
-  std::string answers;
-  bool dump = false;
-  auto* run = app.add_subcommand("run", "Play a fresh match with scripted answers; print the table card of each round");
-  run->add_option("configs", configs, "Configuration documents, merged in order")->required()->check(CLI::ExistingFile);
-  run->add_option("--seed", seed, "Seed of every shared random generator");
-  run->add_option("--answers", answers, "Answers, comma-separated, each given to the table card of its round");
-  run->add_flag("--dump", dump, "Print the final state tree as JSON instead");
-
-  std::string output;
-  auto* exportCommand = app.add_subcommand("export", "Build the encrypted configuration asset from the merged documents");
-  exportCommand->add_option("configs", configs, "Configuration documents, merged in order")->required()->check(CLI::ExistingFile);
-  exportCommand->add_option("-o,--output", output, "The asset file to write")->required();
-
-  std::string file;
-  std::optional<std::string> deviceId;
-  bool asset = false;
-  auto* inspect = app.add_subcommand("inspect-save", "Decrypt a save file (or a configuration asset) and print its tree");
-  inspect->add_option("file", file, "The file")->required()->check(CLI::ExistingFile);
-  inspect->add_option("--device-id", deviceId, "The device identifier the save was written with (default: this device)");
-  inspect->add_flag("--asset", asset, "The file is a configuration asset");
+  std::vector<Command> commands;
+  AddCoreCommands(app, commands);
+  AddPlayCommand(app, commands);
+  AddDesignerCommands(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -138,10 +164,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return app.exit(e, out, err);
   }
   try {
-    if (validate->parsed()) return Validate(configs, out);
-    if (run->parsed()) return Play(configs, seed, answers, dump, out);
-    if (exportCommand->parsed()) return Export(configs, output, out);
-    if (inspect->parsed()) return InspectSave(file, deviceId, asset, out);
+    for (auto& command : commands)
+      if (command.subcommand->parsed()) return command.run(out, err);
   } catch (const std::exception& e) {
     err << "error: " << e.what() << "\n";
     return 1;
