@@ -20,6 +20,9 @@
 #include "platform/scene_builder.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
+#include "audio/audio_components.h"
+#include "pageslider/pageslider_components.h"
+#include "transitions/transitions_components.h"
 
 namespace {
 
@@ -80,6 +83,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     Kelo::Platform::App app(options);
+    ZeltTransitionEngine::RegisterTransitionComponents(app.engine().registry());
+    KeloPageSlider::RegisterPageSliderComponents(app.engine().registry());
+    ZeltAudio::RegisterAudioComponents(app.engine().registry());
     if (scene.empty())
       app.engine().scenes().Load(0);
     else
