@@ -1,5 +1,7 @@
 #include "engine/rule_registry.h"
 
+#include "reflect/graph_io.h"
+
 namespace ZeltCardGameEngine {
 
 using ZeltUtility::Access;
@@ -106,6 +108,29 @@ const RuleList* RuleRegistry::GetResponseRules(const std::string& CardID, const 
 const OrderedMap<std::string, RuleList>* RuleRegistry::GetResponseRules(const std::string& CardID) {
   auto* page = responseRules_.Find(Page::Response);
   return page ? page->Find(CardID) : nullptr;
+}
+
+}  // namespace ZeltCardGameEngine
+
+namespace ZeltCardGameEngine {
+
+void RuleRegistry::CheckRestoredWiring() const {
+  auto check = [this](const RuleList& list) {
+    for (const auto& rule : list) {
+      if (!rule || rule->GetGameContext() != context_)
+        throw ZeltUtility::GraphError("object graph: a rule is missing or plays on another context");
+      for (const auto& condition : rule->RuleConditions()) {
+        if (!condition || condition->GetRule() != rule)
+          throw ZeltUtility::GraphError("object graph: a condition is missing or belongs to another rule");
+      }
+    }
+  };
+  for (const auto& [page, list] : globalRules_) check(list);
+  for (const auto& [page, cards] : cardRules_)
+    for (const auto& [card, list] : cards) check(list);
+  for (const auto& [page, cards] : responseRules_)
+    for (const auto& [card, responses] : cards)
+      for (const auto& [response, list] : responses) check(list);
 }
 
 }  // namespace ZeltCardGameEngine

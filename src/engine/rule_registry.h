@@ -68,6 +68,10 @@ class RuleRegistry : public ZeltUtility::Reflectable {
 
   int Count() { return static_cast<int>(GetAllRules().size()); }
 
+  // For a restored graph: throws ZeltUtility::GraphError unless every filed rule is set, plays
+  // on this registry's context, and owns conditions that point back to it.
+  void CheckRestoredWiring() const;
+
  private:
   RuleList& GlobalList(Page page) { return globalRules_.GetOrCreate(page); }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game_classes.h"
+#include "game/kelo_root_state.h"
 #include "reflect/graph_io.h"
 
 namespace ZeltCardKeloGame {
@@ -12,6 +13,10 @@ KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::
     : dealer_(ZeltUtility::ReadGraph<ZeltCardGameEngine::CardDealer>(Bytes, Registry ? *Registry : GameClasses())) {
   if (!dealer_->GetRuleRegistry() || !dealer_->GetGameContext())
     throw ZeltUtility::GraphError("object graph: the dealer has no rule registry or context");
+  const auto& context = dealer_->GetGameContext();
+  if (!context->GetCardPool() || !std::dynamic_pointer_cast<KeloRootState>(context->GetRealState()))
+    throw ZeltUtility::GraphError("object graph: the engine has no card pool or no game state");
+  dealer_->GetRuleRegistry()->CheckRestoredWiring();
 }
 
 KeloBinaryFactory::KeloBinaryFactory(std::istream& Config, const ZeltUtility::ClassRegistry* Registry)

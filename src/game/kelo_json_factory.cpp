@@ -85,7 +85,7 @@ KeloJsonFactory::KeloJsonFactory(const std::vector<Json>& Configs, const ZeltUti
 Json KeloJsonFactory::Parse(std::istream& Stream, const std::string& Name) {
   try {
     return Json::parse(Stream);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
     auto at = what.find("] ");

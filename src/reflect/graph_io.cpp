@@ -9,6 +9,27 @@ namespace ZeltUtility {
 namespace {
 constexpr char kMagic[8] = {'K', 'E', 'L', 'O', 'G', 'R', 'P', 'H'};
 constexpr int kMaxDepth = 200;
+
+// Every string the game persists came from JSON text or from code, so it is UTF-8; a string
+// that is not would make the tree impossible to dump or show.
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < len; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
 }  // namespace
 
 GraphWriter::GraphWriter(std::string& out) : out_(out) {
@@ -139,6 +160,7 @@ std::string GraphReader::ReadString() {
   if (n > Remaining()) Fail("string longer than the data left");
   std::string s(bytes_.substr(pos_, n));
   pos_ += n;
+  if (!IsValidUtf8(s)) Fail("string is not valid UTF-8");
   return s;
 }
 

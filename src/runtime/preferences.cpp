@@ -49,7 +49,7 @@ void Preferences::Load() {
       return;
     }
     problem = "not a JSON object";
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for a number too large
     problem = e.what();
   }
 

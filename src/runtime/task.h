@@ -144,8 +144,8 @@ class [[nodiscard]] Task {
 
   // `co_await task` yields T& (the result stays in the task); `co_await std::move(task)` and
   // awaiting a temporary yield T by value.
-  auto operator co_await() & { return Awaiter<false>(Attach()); }
-  auto operator co_await() && { return Awaiter<true>(Attach()); }
+  auto operator co_await() & { return Awaiter<false>{Attach()}; }
+  auto operator co_await() && { return Awaiter<true>{Attach()}; }
 
  private:
   friend class detail::TaskPromise<T>;

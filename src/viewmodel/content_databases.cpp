@@ -81,7 +81,7 @@ std::string Identifier(const Json& entry, std::string_view name, const Place& pl
 Json ParseDocument(std::string_view text, const std::string& source) {
   try {
     return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // parse_error, and out_of_range for a number too large
     throw ContentDatabaseError(source + ": not valid JSON: " + error.what());
   }
 }
