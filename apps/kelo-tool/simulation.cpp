@@ -1,0 +1,339 @@
+#include "simulation.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+
+#include "engine/card_dealer.h"
+#include "engine/random.h"
+#include "game/card_states.h"
+#include "game/card_table_state.h"
+#include "game/history_state.h"
+#include "game/indicator_rules.h"
+#include "game/indicator_state.h"
+#include "game/kelo_game_rule.h"
+#include "game/kelo_json_factory.h"
+#include "game/log_state.h"
+#include "game/quiz_state.h"
+#include "game/task_state.h"
+#include "lint_references.h"
+#include "simulation_snapshot.h"
+
+namespace KeloTool {
+
+namespace {
+
+using ZeltCardGameEngine::CardDealerPtr;
+using ZeltCardGameEngine::GameStatePtr;
+using ZeltCardGameEngine::Random;
+using ZeltUtility::Json;
+namespace Game = ZeltCardKeloGame;
+
+// Lookups that never create nodes: observing a match must not change its tree.
+GameStatePtr Child(const GameStatePtr& node, const std::string& id) {
+  if (!node) return nullptr;
+  const GameStatePtr* child = node->Children().Find(id);
+  return child ? *child : nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> ChildAs(const GameStatePtr& node, const std::string& id) {
+  return std::dynamic_pointer_cast<T>(Child(node, id));
+}
+
+GameStatePtr Root(const CardDealerPtr& dealer) { return dealer->GetGameContext()->GetRealState(); }
+
+std::string TableCard(const GameStatePtr& root) {
+  auto table = ChildAs<Game::CardTableState>(root, "CardTable");
+  return table ? table->TableCard : std::string();
+}
+
+// The counters that tell a finished match from a running one.
+struct MatchCounters {
+  bool hasPastHistory = false;
+  int totalMatches = 0;
+  int totalDays = 0;
+  int round = 0;
+  int days = 0;
+
+  static MatchCounters Of(const GameStatePtr& root) {
+    MatchCounters c;
+    if (auto past = ChildAs<Game::PastHistoryState>(root, "PastHistory")) {
+      c.hasPastHistory = true;
+      c.totalMatches = past->TotalMatches;
+      c.totalDays = past->TotalDays;
+    }
+    if (auto history = ChildAs<Game::HistoryState>(root, "History")) {
+      c.round = history->Round;
+      c.days = history->Days;
+    }
+    return c;
+  }
+
+  // Whether a gameover restarted the engine between `before` and this.
+  bool EndedSince(const MatchCounters& before) const {
+    return before.hasPastHistory ? totalMatches > before.totalMatches : round < before.round;
+  }
+};
+
+// The states of both shared generators, to rewind them for each trial of a response.
+struct SharedGenerators {
+  Random::State rules;
+  Random::State states;
+
+  static SharedGenerators Now() { return {Game::KeloGameRule::Rand().GetState(), Game::KeloGameState::Rand().GetState()}; }
+  void Restore() const {
+    Game::KeloGameRule::Rand().SetState(rules);
+    Game::KeloGameState::Rand().SetState(states);
+  }
+};
+
+bool HasTag(const ZeltCardGameEngine::GameCard& card, const char* tag) {
+  return std::find(card.Tags.begin(), card.Tags.end(), tag) != card.Tags.end();
+}
+
+// How far the watched indicators are from the ends of their ranges; larger is safer.
+struct Safety {
+  double nearest = 0;  // the smallest distance, as a share of the range
+  double total = 0;    // the sum of the distances
+  auto operator<=>(const Safety&) const = default;
+};
+
+void AddUnique(std::vector<std::string>& list, std::unordered_set<std::string>& seen, const std::string& id) {
+  if (seen.insert(id).second) list.push_back(id);
+}
+
+}  // namespace
+
+std::string_view EndName(MatchResult::End end) {
+  switch (end) {
+    case MatchResult::End::Gameover: return "gameover";
+    case MatchResult::End::MaxRounds: return "maxRounds";
+    case MatchResult::End::Stuck: return "stuck";
+  }
+  return "gameover";
+}
+
+uint64_t MatchSeed(uint64_t seed, int index) { return seed + 2 * static_cast<uint64_t>(index); }
+
+struct MatchSimulator::Match {
+  Match(CardDealerPtr engine, uint64_t seed) : dealer(std::move(engine)), choices(seed ^ 0x5DEECE66Dull) {
+    WatchIndicators();
+  }
+
+  void WatchIndicators() {
+    for (const auto& rule : dealer->GetRuleRegistry()->GetAllRules())
+      if (auto balance = std::dynamic_pointer_cast<Game::HandleIndicatorsBalanceRule>(rule); balance && balance->Indicators)
+        for (const auto& id : *balance->Indicators)
+          if (std::find(watched.begin(), watched.end(), id) == watched.end()) watched.push_back(id);
+    if (!watched.empty()) return;
+    if (auto indicators = Child(Root(dealer), "Indicators"))
+      for (const auto& [id, node] : indicators->Children())
+        if (auto indicator = std::dynamic_pointer_cast<Game::IndicatorState>(node);
+            indicator && indicator->MaxRate != INT_MAX && indicator->MinRate != INT_MIN)
+          watched.push_back(id);
+  }
+
+  // The answers the player could give to the table card; a single forced one for the
+  // cards that the presentation answers itself. Empty when nothing can be answered.
+  std::vector<std::string> Answers(const std::string& cardId, bool& forced) {
+    forced = false;
+    auto card = dealer->GetGameContext()->GetCardPool()->GetCard(cardId);
+    if (!card) return {};
+    if (HasTag(*card, "reboot") || HasTag(*card, "gameover")) {
+      forced = true;
+      return {"0"};
+    }
+    const std::vector<std::string> shown =
+        DisplayOrder(std::vector<std::string>(card->Responses.begin(), card->Responses.end()));
+    if (HasTag(*card, "dice")) {
+      forced = true;
+      const int position = choices.Next(6);
+      if (position >= 4) return {std::to_string(position)};
+      return {position < static_cast<int>(shown.size()) ? shown[position] : std::string()};
+    }
+    auto state = ChildAs<Game::CardState>(Child(Root(dealer), "Cards"), cardId);
+    std::vector<std::string> allowed;
+    for (size_t i = 0; i < shown.size() && i < 4; ++i)
+      if (!state || !state->BlockedResponses.Contains(shown[i])) allowed.push_back(shown[i]);
+    return allowed;
+  }
+
+  Safety Evaluate(const GameStatePtr& root, const MatchCounters& before) const {
+    if (MatchCounters::Of(root).EndedSince(before)) return {-1, -1};
+    Safety safety{1, 0};
+    auto indicators = Child(root, "Indicators");
+    for (const auto& id : watched) {
+      auto indicator = ChildAs<Game::IndicatorState>(indicators, id);
+      if (!indicator) continue;
+      const double range = static_cast<double>(indicator->MaxRate) - indicator->MinRate;
+      if (range <= 0) continue;
+      const double distance =
+          std::max(0.0, std::min(static_cast<double>(indicator->Rate) - indicator->MinRate,
+                                 static_cast<double>(indicator->MaxRate) - indicator->Rate) /
+                            range);
+      safety.nearest = std::min(safety.nearest, distance);
+      safety.total += distance;
+    }
+    return safety;
+  }
+
+  void PlayCautiously(const std::string& cardId, const std::vector<std::string>& answers, const MatchCounters& before) {
+    if (!snapshot) snapshot = std::make_unique<EngineSnapshot>(dealer);
+    snapshot->Take();
+    const SharedGenerators start = SharedGenerators::Now();
+    std::vector<size_t> best;
+    Safety bestSafety{-2, -2};
+    for (size_t i = 0; i < answers.size(); ++i) {
+      start.Restore();
+      snapshot->Restore(true);
+      dealer->PlayRound(cardId, answers[i]);
+      const Safety safety = Evaluate(Root(dealer), before);
+      if (safety < bestSafety) continue;
+      if (bestSafety < safety) best.clear();
+      bestSafety = safety;
+      best.push_back(i);
+    }
+    const size_t chosen = best[best.size() == 1 ? 0 : choices.Next(static_cast<int32_t>(best.size()))];
+    // The same round again, on the original tree: it goes exactly as its trial went.
+    start.Restore();
+    snapshot->Restore(false);
+    dealer->PlayRound(cardId, answers[chosen]);
+  }
+
+  void Observe() {
+    const GameStatePtr root = Root(dealer);
+    if (const std::string card = TableCard(root); !card.empty()) AddUnique(result.dealt, dealt, card);
+    if (auto history = ChildAs<Game::HistoryState>(root, "History")) result.act = std::max(result.act, history->Act);
+    if (auto reboot = ChildAs<Game::LogState>(Child(root, "Log"), "Reboot")) {
+      result.reboots.clear();
+      CountReboots(*reboot, "");
+    }
+    auto tasks = Child(root, "Tasks");
+    auto accomplished = [&](const char* type, std::vector<std::string>& list, std::unordered_set<std::string>& seen) {
+      if (auto group = Child(tasks, type))
+        for (const auto& [id, node] : group->Children())
+          if (auto task = std::dynamic_pointer_cast<Game::TaskState>(node); task && task->Accomplished)
+            AddUnique(list, seen, id);
+    };
+    accomplished("Missions", result.missions, missions);
+    accomplished("Achievements", result.achievements, achievements);
+    if (auto quiz = ChildAs<Game::QuizState>(root, "Quiz")) {
+      if (quiz->Running && !quizRunning) ++result.quiz.started;
+      if (!quiz->Running && quizRunning) {
+        if (!quiz->Completed())
+          ++result.quiz.abandoned;
+        else if (quiz->Successful())
+          ++result.quiz.passed;
+        else
+          ++result.quiz.failed;
+      }
+      quizRunning = quiz->Running;
+    }
+  }
+
+  // Every leaf log below "Log.Reboot" is one reason; its entries are the reboots.
+  void CountReboots(Game::LogState& log, const std::string& reason) {
+    auto children = log.ChildLogs();
+    if (children.empty()) {
+      result.reboots.emplace_back(reason, log.Statistics(Game::LogState::kAll).EntryCount);
+      return;
+    }
+    for (const auto& child : children)
+      if (child) CountReboots(*child, reason.empty() ? child->ID() : reason + ":" + child->ID());
+  }
+
+  CardDealerPtr dealer;
+  std::unique_ptr<EngineSnapshot> snapshot;  // made at the first cautious choice
+  Random choices;
+  std::vector<std::string> watched;
+  MatchResult result;
+  std::unordered_set<std::string> dealt, missions, achievements;
+  bool quizRunning = false;
+};
+
+MatchSimulator::MatchSimulator(const Json& merged, SimulationPolicy policy, int maxRounds)
+    : factory_(std::make_unique<Game::KeloJsonFactory>(merged)), policy_(policy), maxRounds_(maxRounds) {}
+
+MatchSimulator::~MatchSimulator() = default;
+
+MatchResult MatchSimulator::Play(int index, uint64_t seed) {
+  const uint64_t matchSeed = MatchSeed(seed, index);
+  Game::KeloGameRule::Rand().Seed(matchSeed);
+  Game::KeloGameState::Rand().Seed(matchSeed + 1);
+  Match match(factory_->CreateCardDealer(nullptr), matchSeed);
+  MatchResult& result = match.result;
+  result.index = index;
+  match.Observe();
+  for (;;) {
+    const GameStatePtr root = Root(match.dealer);
+    const MatchCounters before = MatchCounters::Of(root);
+    if (result.rounds >= maxRounds_) {
+      result.end = MatchResult::End::MaxRounds;
+      result.days = before.days;
+      break;
+    }
+    const std::string card = TableCard(root);
+    bool forced = false;
+    const std::vector<std::string> answers = match.Answers(card, forced);
+    if (answers.empty()) {
+      result.end = MatchResult::End::Stuck;
+      result.endCard = card;
+      result.days = before.days;
+      break;
+    }
+    if (forced || answers.size() == 1)
+      match.dealer->PlayRound(card, answers.front());
+    else if (policy_ == SimulationPolicy::Random)
+      match.dealer->PlayRound(card, answers[match.choices.Next(static_cast<int32_t>(answers.size()))]);
+    else
+      match.PlayCautiously(card, answers, before);
+    ++result.rounds;
+    const MatchCounters after = MatchCounters::Of(Root(match.dealer));
+    if (after.EndedSince(before)) {
+      result.end = MatchResult::End::Gameover;
+      result.endCard = card;
+      result.days = before.hasPastHistory ? after.totalDays - before.totalDays : before.days;
+      break;
+    }
+    match.Observe();
+  }
+  if (match.quizRunning) ++result.quiz.unfinished;
+  return result;
+}
+
+Json MatchToJson(const MatchResult& r) {
+  Json reboots = Json::array();
+  for (const auto& [reason, count] : r.reboots) reboots.push_back(Json::array({reason, count}));
+  return Json{{"index", r.index},
+              {"end", std::string(EndName(r.end))},
+              {"endCard", r.endCard},
+              {"rounds", r.rounds},
+              {"days", r.days},
+              {"act", r.act},
+              {"reboots", reboots},
+              {"dealt", r.dealt},
+              {"missions", r.missions},
+              {"achievements", r.achievements},
+              {"quiz", Json::array({r.quiz.started, r.quiz.passed, r.quiz.failed, r.quiz.abandoned, r.quiz.unfinished})}};
+}
+
+MatchResult MatchFromJson(const Json& json) {
+  MatchResult r;
+  r.index = json.at("index").get<int>();
+  const std::string end = json.at("end").get<std::string>();
+  r.end = end == "stuck" ? MatchResult::End::Stuck : end == "maxRounds" ? MatchResult::End::MaxRounds : MatchResult::End::Gameover;
+  r.endCard = json.at("endCard").get<std::string>();
+  r.rounds = json.at("rounds").get<int>();
+  r.days = json.at("days").get<int>();
+  r.act = json.at("act").get<int>();
+  for (const auto& pair : json.at("reboots")) r.reboots.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<int>());
+  r.dealt = json.at("dealt").get<std::vector<std::string>>();
+  r.missions = json.at("missions").get<std::vector<std::string>>();
+  r.achievements = json.at("achievements").get<std::vector<std::string>>();
+  const auto& quiz = json.at("quiz");
+  r.quiz = {quiz.at(0).get<int>(), quiz.at(1).get<int>(), quiz.at(2).get<int>(), quiz.at(3).get<int>(), quiz.at(4).get<int>()};
+  return r;
+}
+
+}  // namespace KeloTool
