@@ -49,7 +49,7 @@ void CardDealer::HandleRoundTasks() { registry_->Execute(registry_->GetRoundRule
 
 void CardDealer::UpdateCardDeck() {
   // Each card's list is its own run: a break stops only that card's list.
-  for (const auto& [card, rules] : registry_->GetDeckRules()) registry_->Execute(rules, false);
+  for (const auto& [card, rules] : registry_->GetDeckRules()) registry_->Run(rules, false);
 }
 
 std::string CardDealer::DealCard() { return registry_->Execute(registry_->GetDealRules(), false); }

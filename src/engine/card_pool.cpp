@@ -1,5 +1,7 @@
 #include "engine/card_pool.h"
 
+#include <atomic>
+
 namespace ZeltCardGameEngine {
 
 using ZeltUtility::Access;
@@ -32,11 +34,17 @@ const ClassInfo& CardPool::StaticClassInfo() {
 
 GameCard::GameCard(std::string CardID, CardPool*) : id_(std::move(CardID)) {}
 
+uint64_t CardPool::NextStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void CardPool::AddCard(GameCardPtr Card) {
   if (!Card) return;
   std::string id = Card->ID();
   if (!cards_.Contains(id)) cardIds_.push_back(id);
   cards_.Set(id, std::move(Card));
+  stamp_ = NextStamp();
 }
 
 GameCardPtr CardPool::GetCard(const std::string& CardID) const {

@@ -2,6 +2,7 @@
 // tags; everything that changes during play lives in the state tree, never here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +57,17 @@ class CardPool : public ZeltUtility::Reflectable {
   int Count() const { return static_cast<int>(cards_.size()); }
   const OrderedMap<std::string, GameCardPtr>& Cards() const { return cards_; }
 
+  // A value no other pool of the process has, or this pool had before its last AddCard:
+  // a card found in the pool may be kept, and used instead of a new lookup, for as long
+  // as the stamp stays the same. Not persisted.
+  uint64_t Stamp() const { return stamp_; }
+
  private:
+  static uint64_t NextStamp();
+
   OrderedMap<std::string, GameCardPtr> cards_;
   std::vector<std::string> cardIds_;
+  uint64_t stamp_ = NextStamp();
 };
 using CardPoolPtr = std::shared_ptr<CardPool>;
 

@@ -40,16 +40,13 @@ const ClassInfo& RuleCondition::StaticClassInfo() {
 GameRule::GameRule(std::string CardID, std::string ResponseID)
     : cardId_(std::move(CardID)), responseId_(std::move(ResponseID)) {}
 
-GameStatePtr GameRule::GetGameState() const {
-  if (!context_) return nullptr;
-  return isPredictionExecution_ ? context_->GetPredictionState() : context_->GetRealState();
+const GameStatePtr& GameRule::NoState() {
+  static const GameStatePtr none;
+  return none;
 }
-GameStatePtr GameRule::GetRealState() const { return context_ ? context_->GetRealState() : nullptr; }
-GameStatePtr GameRule::GetPredictionState() const {
-  return context_ ? context_->GetPredictionState() : nullptr;
-}
-std::shared_ptr<CardPool> GameRule::GetCardPool() const {
-  return context_ ? context_->GetCardPool() : nullptr;
+const std::shared_ptr<CardPool>& GameRule::NoPool() {
+  static const std::shared_ptr<CardPool> none;
+  return none;
 }
 
 void GameRule::AddCondition(RuleConditionPtr Condition) {

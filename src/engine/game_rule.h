@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_context.h"
 #include "engine/game_state.h"
 #include "reflect/reflect.h"
 
 namespace ZeltCardGameEngine {
 
-class GameContext;
-class CardPool;
 class GameRule;
 class RuleCondition;
 using GameRulePtr = std::shared_ptr<GameRule>;
@@ -57,10 +56,17 @@ class GameRule : public ZeltUtility::Reflectable, public std::enable_shared_from
   const std::shared_ptr<GameContext>& GetGameContext() const { return context_; }
   void SetGameContext(std::shared_ptr<GameContext> context) { context_ = std::move(context); }
   // The prediction tree while executing in prediction mode, otherwise the real tree.
-  GameStatePtr GetGameState() const;
-  GameStatePtr GetRealState() const;
-  GameStatePtr GetPredictionState() const;
-  std::shared_ptr<ZeltCardGameEngine::CardPool> GetCardPool() const;
+  // References to the context's own pointers (to an empty one without a context): valid
+  // as long as the context, and following any change of its trees.
+  const GameStatePtr& GetGameState() const {
+    if (!context_) return NoState();
+    return isPredictionExecution_ ? context_->GetPredictionState() : context_->GetRealState();
+  }
+  const GameStatePtr& GetRealState() const { return context_ ? context_->GetRealState() : NoState(); }
+  const GameStatePtr& GetPredictionState() const { return context_ ? context_->GetPredictionState() : NoState(); }
+  const std::shared_ptr<ZeltCardGameEngine::CardPool>& GetCardPool() const {
+    return context_ ? context_->GetCardPool() : NoPool();
+  }
 
   // Attaches the condition (its Rule becomes this rule) after the others.
   void AddCondition(RuleConditionPtr Condition);
@@ -81,6 +87,8 @@ class GameRule : public ZeltUtility::Reflectable, public std::enable_shared_from
   virtual void OnPredictionExecution() {}
 
  private:
+  static const GameStatePtr& NoState();
+  static const std::shared_ptr<ZeltCardGameEngine::CardPool>& NoPool();
   bool ExtraConditions();
 
   std::shared_ptr<GameContext> context_;

@@ -69,12 +69,19 @@ void GameState::DecomposeID(std::string& StateID, GameStatePtr& ParentState) {
 }
 
 GameStatePtr GameState::Get(std::string_view StateID) {
+  if (StateID.find('.') == std::string_view::npos) {
+    // One segment, the common case: a child of this node, found without a copy of the ID.
+    if (GameStatePtr* child = children_.Find(StateID)) return *child;
+    if (!autoChild_) return nullptr;
+    const std::string id(StateID);
+    Set(id);
+    GameStatePtr* created = children_.Find(id);
+    return created ? *created : nullptr;
+  }
   GameStatePtr parent = shared_from_this();
   std::string last(StateID);
-  if (StateID.find('.') != std::string_view::npos) {
-    DecomposeID(last, parent);
-    if (!parent) return nullptr;
-  }
+  DecomposeID(last, parent);
+  if (!parent) return nullptr;
   if (GameStatePtr* child = parent->children_.Find(last)) return *child;
   if (!parent->autoChild_) return nullptr;
   parent->Set(last);
@@ -158,6 +165,7 @@ void GameState::Set(GameStatePtr State) {
   State->SetRootOfSubtree(root);
   std::string key = State->ID();
   children_.Set(key, std::move(State));
+  ++childrenVersion_;
 }
 
 void GameState::Set(const std::string& StateID) {
@@ -168,7 +176,9 @@ void GameState::Set(const std::string& StateID) {
   Set(std::move(clone));
 }
 
-void GameState::UnSet(const std::string& StateID) { children_.Remove(StateID); }
+void GameState::UnSet(const std::string& StateID) {
+  if (children_.Remove(StateID)) ++childrenVersion_;
+}
 
 void GameState::AddDefaultParameters(const NameSet& Parameters, GameStatePtr State) {
   for (const auto& name : Parameters) defaultParameters_->Add(name);
@@ -186,7 +196,10 @@ void GameState::RestoreDefault() {
     GameStatePtr fresh = defaultState_->DeepClone();
     ZeltUtility::CopyParameters(*defaultParameters_, *fresh, *this);
   }
-  if (DefaultDrop) children_.Clear();
+  if (DefaultDrop) {
+    children_.Clear();
+    ++childrenVersion_;
+  }
   // A child's restore may not touch its parent's map, but a copy keeps the walk safe.
   std::vector<GameStatePtr> children;
   children.reserve(children_.size());
@@ -213,6 +226,7 @@ GameStatePtr GameState::DeepClone(std::optional<std::string> StateID) const {
     copy->parent_ = clone;
     return copy;
   });
+  ++clone->childrenVersion_;
   if (IsOwnRoot()) clone->SetRootOfSubtree(clone);
   return clone;
 }

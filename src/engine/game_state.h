@@ -20,6 +20,7 @@
 // except a bad regular expression given to GetChildren. One thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,7 +132,14 @@ class GameState : public ZeltUtility::Reflectable, public std::enable_shared_fro
   // members are already copied; override only for what a plain copy gets wrong.
   virtual void OnDeepClone(GameState& /*Clone*/) const {}
 
-  OrderedMap<std::string, GameStatePtr>& MutableChildren() { return children_; }
+  OrderedMap<std::string, GameStatePtr>& MutableChildren() {
+    ++childrenVersion_;
+    return children_;
+  }
+  // Changes whenever the child map may have changed (a child set, replaced or removed),
+  // so that a subclass may keep the result of a lookup of its own children for as long as
+  // the version stays the same. Meaningful only within one node: a copy starts afresh.
+  uint64_t ChildrenVersion() const { return childrenVersion_; }
 
  private:
   void SetRootOfSubtree(const GameStatePtr& root);
@@ -143,6 +151,7 @@ class GameState : public ZeltUtility::Reflectable, public std::enable_shared_fro
   bool rootless_ = false;
   std::weak_ptr<GameState> parent_;
   OrderedMap<std::string, GameStatePtr> children_;
+  uint64_t childrenVersion_ = 0;
   GameStatePtr autoChild_;
   GameStatePtr defaultState_;
   std::shared_ptr<NameSet> defaultParameters_;

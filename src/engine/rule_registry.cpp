@@ -74,16 +74,22 @@ void RuleRegistry::AddRule(GameRulePtr Rule, std::string_view Type,
 }
 
 std::string RuleRegistry::Execute(const RuleList* Rules, bool PredictionMode) {
-  if (!Rules || IsGameover) return {};
+  // The result is the last rule's, read once at the end: no rule writes another's.
+  const GameRule* last = RunList(Rules, PredictionMode);
+  return last ? last->ExecResult : std::string();
+}
+
+const GameRule* RuleRegistry::RunList(const RuleList* Rules, bool PredictionMode) {
+  if (!Rules || IsGameover) return nullptr;
   if (PredictionMode && context_) context_->BuildNewPredictionState();
-  std::string result;
+  const GameRule* last = nullptr;
   for (const GameRulePtr& rule : *Rules) {
     bool stop = rule->Execute(PredictionMode);
-    result = rule->ExecResult;
+    last = rule.get();
     IsGameover = rule->AskForGameover;
     if (IsGameover || stop) break;
   }
-  return result;
+  return last;
 }
 
 void RuleRegistry::Restart() {

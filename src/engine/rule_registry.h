@@ -49,6 +49,9 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   // ran. In prediction mode the context first builds a fresh prediction tree.
   std::string Execute(const RuleList* Rules, bool PredictionMode);
   std::string Execute(const RuleList& Rules, bool PredictionMode) { return Execute(&Rules, PredictionMode); }
+  // Execute for a caller that has no use for the result (the Deck page, run once per card
+  // every round): the same runs, without building the result.
+  void Run(const RuleList& Rules, bool PredictionMode) { RunList(&Rules, PredictionMode); }
 
   // Clears the gameover and restarts every rule.
   void Restart();
@@ -74,6 +77,8 @@ class RuleRegistry : public ZeltUtility::Reflectable {
 
  private:
   RuleList& GlobalList(Page page) { return globalRules_.GetOrCreate(page); }
+  // The runs of Execute; returns the last rule that ran, or nullptr when none did.
+  const GameRule* RunList(const RuleList* Rules, bool PredictionMode);
 
   GameContextPtr context_;
   OrderedMap<Page, RuleList> globalRules_;

@@ -1,6 +1,5 @@
 #include "game/card_table_state.h"
 
-#include <algorithm>
 
 namespace ZeltCardKeloGame {
 
@@ -29,8 +28,10 @@ void CardTableState::FreezeDeckCard(const std::string& CardID) {
     FrozenDeckCards.pop_back();
 }
 
-bool CardTableState::IsFrozenDeckCard(const std::string& CardID) const {
-  return std::find(FrozenDeckCards.begin(), FrozenDeckCards.end(), CardID) != FrozenDeckCards.end();
+bool CardTableState::FindFrozenDeckCard(const std::string& CardID) const {
+  for (const std::string& frozen : FrozenDeckCards)
+    if (frozen.size() == CardID.size() && frozen == CardID) return true;
+  return false;
 }
 
 void CardTableState::OnReset() {
@@ -41,8 +42,10 @@ void CardTableState::OnReset() {
   FrozenDeckCards.clear();
 }
 
-std::shared_ptr<CardTableState> KeloRootState::CardTable() {
-  return StateAs<CardTableState>(Get("CardTable"));
+const std::shared_ptr<CardTableState>& KeloRootState::FindCardTable() {
+  cardTable_.node = StateAs<CardTableState>(Get("CardTable"));
+  cardTable_.version = ChildrenVersion();
+  return cardTable_.node;
 }
 
 }  // namespace ZeltCardKeloGame

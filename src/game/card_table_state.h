@@ -40,11 +40,17 @@ class CardTableState : public KeloGameState {
   // drops one entry from the back when the list holds more than MaxFrozenDeckCards.
   // With MaxFrozenDeckCards 0 the card leaves again at once.
   void FreezeDeckCard(const std::string& CardID);
-  bool IsFrozenDeckCard(const std::string& CardID) const;
+  // Asked by every deck rule every round, mostly of an empty or short list.
+  bool IsFrozenDeckCard(const std::string& CardID) const {
+    return !FrozenDeckCards.empty() && FindFrozenDeckCard(CardID);
+  }
 
  protected:
   // No table card, no deal type, empty deck and frozen list, MaxFrozenDeckCards 0.
   void OnReset() override;
+
+ private:
+  bool FindFrozenDeckCard(const std::string& CardID) const;
 };
 
 }  // namespace ZeltCardKeloGame

@@ -23,6 +23,24 @@ TEST(CardTableDeck, AddUpdatesInPlaceAndRemoveReports) {
   EXPECT_EQ(table.DeckCards.Keys(), (Strings{"b"}));
 }
 
+// The root keeps the table it found; a copy of the root (a prediction tree) must find
+// its own, and a table set in place of the first must be found instead.
+TEST(CardTableLookup, EachTreeFindsItsOwnCurrentTable) {
+  auto root = std::make_shared<KeloRootState>("root");
+  root->Set(std::make_shared<CardTableState>("CardTable"));
+  const auto first = root->CardTable();
+  ASSERT_NE(first, nullptr);
+  auto copy = StateAs<KeloRootState>(root->DeepClone());
+  ASSERT_NE(copy->CardTable(), nullptr);
+  EXPECT_NE(copy->CardTable(), first);
+  EXPECT_EQ(copy->CardTable()->ParentState(), copy);
+  auto second = std::make_shared<CardTableState>("CardTable");
+  root->Set(second);
+  EXPECT_EQ(root->CardTable(), second);
+  root->UnSet("CardTable");
+  EXPECT_EQ(root->CardTable(), nullptr);
+}
+
 TEST(CardTableFrozen, NewestFirstBoundedByMaxFrozenDeckCards) {
   struct Case {
     int max;

@@ -36,22 +36,33 @@ const ClassInfo& FreezeTableCardRule::StaticClassInfo() {
   return info;
 }
 
+// The rule runs for every card every round: the table comes from the root's cache and the
+// card from the rule's own, with no map lookup and no reference count of their own.
+const std::shared_ptr<CardTableState>& PutInDeckRule::Table() const {
+  const auto& table = Root()->CardTable();
+  if (!table) ThrowMissing("state", "CardTable");
+  return table;
+}
+
 bool PutInDeckRule::RuleCondition() {
-  auto table = Require(GameState()->CardTable(), "state", "CardTable");
-  return !table->IsFrozenDeckCard(CardID()) && table->TableCard != CardID();
+  const CardTableState& table = *Table();
+  const std::string& id = CardID();
+  const bool onTable = table.TableCard.size() == id.size() &&
+                       ZeltUtility::TextHash::SameText(table.TableCard.data(), id.data(), id.size());
+  return !table.IsFrozenDeckCard(id) && !onTable;
 }
 
 void PutInDeckRule::RuleLogic() {
-  auto pool = GetCardPool();
-  auto card = Require(pool ? std::dynamic_pointer_cast<KeloGameCard>(pool->GetCard(CardID())) : nullptr, "card",
-                      CardID());
-  Require(GameState()->CardTable(), "state", "CardTable")
-      ->AddCardToDeck(CardID(), WrappingSum(card->BaseWeight, AlterWeigth));
+  const auto& pool = GetCardPool();
+  if (!pool || pool->Stamp() != cardStamp_) {
+    card_ = Require(pool ? ZeltUtility::FastPointerCast<KeloGameCard>(pool->GetCard(CardID())) : nullptr, "card",
+                    CardID());
+    cardStamp_ = pool->Stamp();
+  }
+  Table()->AddCardToDeck(CardID(), WrappingSum(card_->BaseWeight, AlterWeigth));
 }
 
-void PutInDeckRule::OnFailedCondition() {
-  Require(GameState()->CardTable(), "state", "CardTable")->RemoveCardFromDeck(CardID());
-}
+void PutInDeckRule::OnFailedCondition() { Table()->RemoveCardFromDeck(CardID()); }
 
 bool FreezeTableCardRule::RuleCondition() { return DealTypeFilterPasses(*this, DealTypes); }
 

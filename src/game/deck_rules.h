@@ -3,6 +3,8 @@
 // this round; the card just answered and the recently shown (frozen) cards stay out.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "game/kelo_game_rule.h"
 
 namespace ZeltCardKeloGame {
+
+class CardTableState;
+class KeloGameCard;
 
 // A Deck-page rule of one card (CardID, which must name a game card of the pool). Own
 // condition: the card is neither frozen nor on the table. When it fires, the card
@@ -28,6 +33,15 @@ class PutInDeckRule : public KeloGameRule {
   bool RuleCondition() override;
   void RuleLogic() override;
   void OnFailedCondition() override;
+
+ private:
+  // The tree's table; RuleError when the tree has none.
+  const std::shared_ptr<CardTableState>& Table() const;
+
+  // The rule's card as last found in the pool, with the pool's stamp at that moment: the
+  // same card for as long as the stamp holds (see CardPool::Stamp). Not persisted.
+  uint64_t cardStamp_ = 0;
+  std::shared_ptr<KeloGameCard> card_;
 };
 
 // Freezes the table card when the deal-type filter passes and the card is freezable:

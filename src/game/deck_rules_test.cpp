@@ -69,6 +69,29 @@ TEST(PutInDeckRule, ItsCardMustBeAGameCardOfThePool) {
   EXPECT_TRUE(bench.Table().DeckCards.empty());
 }
 
+// The rule keeps its card and the root its table between rounds; a card or a table that
+// is replaced meanwhile must be the one used next.
+TEST(PutInDeckRule, AReplacedCardOrTableIsTheOneUsedNext) {
+  RuleBench bench;
+  bench.AddCard("a")->BaseWeight = 40;
+  auto rule = bench.Add<PutInDeckRule>(Page::Deck, "a");
+  bench.Run(rule);
+  EXPECT_EQ(*bench.Table().DeckCards.Find("a"), 40);
+
+  bench.AddCard("a")->BaseWeight = 7;  // the same ID: replaces the card in the pool
+  bench.Run(rule);
+  EXPECT_EQ(*bench.Table().DeckCards.Find("a"), 7);
+
+  auto fresh = std::make_shared<CardTableState>("CardTable");
+  bench.root->Set(fresh);
+  bench.Run(rule);
+  EXPECT_EQ(&bench.Table(), fresh.get());
+  EXPECT_EQ(*fresh->DeckCards.Find("a"), 7);
+
+  bench.root->UnSet("CardTable");
+  EXPECT_THROW(bench.Run(rule), RuleError) << "no table any more";
+}
+
 TEST(FreezeTableCardRule, FreezesFreezableTableCardsNewestFirst) {
   RuleBench bench;
   for (const char* id : {"a", "b", "c"}) bench.AddCard(id);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/game_rule.h"
 #include "engine/random.h"
@@ -28,6 +29,9 @@ class KeloGameRule : public ZeltCardGameEngine::GameRule {
   std::shared_ptr<KeloRootState> GameState() const { return StateAs<KeloRootState>(GetGameState()); }
   std::shared_ptr<KeloRootState> RealState() const { return StateAs<KeloRootState>(GetRealState()); }
   std::shared_ptr<KeloRootState> PredictionState() const { return StateAs<KeloRootState>(GetPredictionState()); }
+  // GameState() without a reference of its own, for rules that run for every card every
+  // round: valid while the context keeps the tree, which is the whole execution.
+  KeloRootState* Root() const { return StatePtrAs<KeloRootState>(GetGameState()); }
   // The pool as a KeloCardPool; nullptr when the pool is of another class.
   std::shared_ptr<KeloCardPool> CardPool() const;
 
@@ -35,8 +39,8 @@ class KeloGameRule : public ZeltCardGameEngine::GameRule {
   // RuleError naming the rule's class, page, card and response and what is missing,
   // e.g. Require(GameState()->Indicator(id), "indicator", id).
   template <class T>
-  std::shared_ptr<T> Require(std::shared_ptr<T> State, const char* What, const std::string& ID) const {
-    if (!State) ThrowMissing(What, ID);
+  std::shared_ptr<T> Require(std::shared_ptr<T> State, const char* What, std::string_view ID) const {
+    if (!State) ThrowMissing(What, std::string(ID));
     return State;
   }
   [[noreturn]] void ThrowMissing(const std::string& What, const std::string& ID) const;

@@ -20,6 +20,7 @@
 // Each accessor is defined beside the class it returns.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +52,11 @@ class KeloRootState : public KeloGameState {
  public:
   explicit KeloRootState(std::string StateID) : KeloGameState(std::move(StateID)) {}
 
-  std::shared_ptr<CardTableState> CardTable();
+  // The table; the reference stays valid until the next call or the root's end.
+  const std::shared_ptr<CardTableState>& CardTable() {
+    if (cardTable_.node && cardTable_.version == ChildrenVersion()) return cardTable_.node;
+    return FindCardTable();
+  }
   std::shared_ptr<CardState> Card(const std::string& ID);
   // "CardCollections", then Get with the sections.
   std::shared_ptr<CardCollectionState> CardCollection(const std::vector<std::string>& Sections);
@@ -100,6 +105,26 @@ class KeloRootState : public KeloGameState {
  protected:
   // A container of the layout by name, as a plain game state.
   std::shared_ptr<KeloGameState> Container(const char* Path) { return StateAs<KeloGameState>(Get(Path)); }
+
+ private:
+  // The child an accessor found, kept while the root's child map stays as it was (every
+  // deck rule asks for the table every round); a stale entry is never returned, only
+  // replaced at the next call. A copy of the root starts empty, since its children are
+  // other nodes.
+  template <class T>
+  struct ChildCache {
+    uint64_t version = 0;
+    std::shared_ptr<T> node;
+    ChildCache() = default;
+    ChildCache(const ChildCache&) {}
+    ChildCache& operator=(const ChildCache&) {
+      node.reset();
+      return *this;
+    }
+  };
+  const std::shared_ptr<CardTableState>& FindCardTable();
+
+  ChildCache<CardTableState> cardTable_;
 };
 
 }  // namespace ZeltCardKeloGame

@@ -43,9 +43,13 @@ Task<std::optional<std::string>> AsyncJsonFileReader::LoadJsonFileAsStream(std::
   result.Release();
   if (!bytes || !encryptionKey) co_return bytes;
   ObscureEncryption::Encryptor encryptor(ObscureEncryption::ConfigurationPassphrase(*encryptionKey));
+  // The plain text is never longer than the ciphertext: one read of that size decrypts the
+  // asset straight into the result, a chunk at a time, with no copy in between.
+  std::string out(bytes->size(), '\0');
   std::istringstream cipher(std::move(*bytes));
   auto plain = encryptor.DecryptionStream(cipher);
-  std::string out((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
+  plain.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<std::size_t>(plain.gcount()));
   plain.Close();
   co_return out;
 }

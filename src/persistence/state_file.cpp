@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -92,13 +93,21 @@ std::shared_ptr<ZeltCardKeloGame::KeloRootState> ReadStateFile(
     const fs::path& path, const ObscureEncryption::Encryptor& encryptor) {
   std::ifstream file(path, std::ios::binary);
   if (!file) Fail(path, "cannot open", errno);
-  std::string plain;
+  // The plain text is never longer than the ciphertext: with the file's size known, one read
+  // decrypts it straight into place. The loop only matters for a file that grows meanwhile.
+  std::error_code sizeError;
+  const auto size = fs::file_size(path, sizeError);
+  std::string plain(sizeError ? 0 : static_cast<std::size_t>(size), '\0');
   {
     auto stream = encryptor.DecryptionStream(file);
-    char chunk[64 * 1024];
-    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
-      plain.append(chunk, static_cast<std::size_t>(stream.gcount()));
+    std::size_t used = 0;
+    for (;;) {
+      if (used == plain.size()) plain.resize(std::max<std::size_t>(plain.size() * 2, 64 * 1024));
+      stream.read(plain.data() + used, static_cast<std::streamsize>(plain.size() - used));
+      used += static_cast<std::size_t>(stream.gcount());
+      if (!stream) break;
     }
+    plain.resize(used);
     stream.Close();  // the padding check: a wrong key or a cut file fails here at the latest
   }
   if (file.bad()) Fail(path, "cannot read", errno);

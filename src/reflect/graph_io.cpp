@@ -37,7 +37,7 @@ GraphWriter::GraphWriter(std::string& out) : out_(out) {
   WriteUInt(kGraphFormatVersion);
 }
 
-void GraphWriter::WriteUInt(uint64_t v) {
+void GraphWriter::WriteLongUInt(uint64_t v) {
   char buf[10];
   int n = 0;
   while (v >= 0x80) {
@@ -71,16 +71,19 @@ void GraphWriter::WriteObject(const Reflectable* object) {
     WriteUInt(0);
     return;
   }
-  auto [it, added] = objectIds_.emplace(object, static_cast<uint32_t>(objectIds_.size()));
-  if (!added) {
+  const uint32_t next = static_cast<uint32_t>(objectIds_.size());
+  if (const uint32_t id = objectIds_.GetOrCreate(object, next); id != next) {
     WriteUInt(1);
-    WriteUInt(it->second);
+    WriteUInt(id);
     return;
   }
   WriteUInt(2);
   const ClassInfo& info = object->GetClassInfo();
-  auto [cls, newClass] = classIds_.emplace(&info, static_cast<uint32_t>(classIds_.size()));
-  WriteUInt(cls->second);
+  const uint32_t* known = classIds_.Find(&info);
+  const bool newClass = !known;
+  const uint32_t classId = known ? *known : static_cast<uint32_t>(classIds_.size());
+  if (newClass) classIds_.Set(&info, classId);
+  WriteUInt(classId);
   if (newClass) {
     WriteString(info.QualifiedName());
     uint64_t persisted = 0;
@@ -92,10 +95,15 @@ void GraphWriter::WriteObject(const Reflectable* object) {
   for (const PropertyInfo* p : info.Properties()) {
     if (!p->IsPersisted()) continue;
     size_t at = out_.size();
-    out_.append(4, '\0');
+    // Room for the length, patched below; four stores cost less than a general append.
+    for (int i = 0; i < 4; ++i) out_.push_back('\0');
     p->Write(*this, *object);
-    uint32_t len = static_cast<uint32_t>(out_.size() - at - 4);
-    for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<char>(len >> (8 * i));
+    const uint32_t len = static_cast<uint32_t>(out_.size() - at - 4);
+    char* patch = out_.data() + at;
+    patch[0] = static_cast<char>(len);
+    patch[1] = static_cast<char>(len >> 8);
+    patch[2] = static_cast<char>(len >> 16);
+    patch[3] = static_cast<char>(len >> 24);
   }
 }
 
@@ -114,14 +122,18 @@ void GraphReader::Fail(const std::string& what) const {
   throw GraphError("object graph: " + what + " at byte " + std::to_string(pos_));
 }
 
-bool GraphReader::ReadBool() {
+void GraphReader::FailKind(const Reflectable& object) const {
+  Fail("object of class " + object.GetClassInfo().QualifiedName() + " where another kind was expected");
+}
+
+bool GraphReader::ReadBoolSlow() {
   Need(1);
   unsigned char c = static_cast<unsigned char>(bytes_[pos_++]);
   if (c > 1) Fail("bad boolean");
   return c == 1;
 }
 
-uint64_t GraphReader::ReadUInt() {
+uint64_t GraphReader::ReadUIntSlow() {
   uint64_t v = 0;
   for (int shift = 0; shift < 64; shift += 7) {
     Need(1);
@@ -156,12 +168,17 @@ double GraphReader::ReadDouble() {
 }
 
 std::string GraphReader::ReadString() {
+  std::string s;
+  ReadStringInto(s);
+  return s;
+}
+
+void GraphReader::ReadStringInto(std::string& out) {
   uint64_t n = ReadUInt();
   if (n > Remaining()) Fail("string longer than the data left");
-  std::string s(bytes_.substr(pos_, n));
-  pos_ += n;
-  if (!IsValidUtf8(s)) Fail("string is not valid UTF-8");
-  return s;
+  out.assign(bytes_.data() + pos_, static_cast<size_t>(n));
+  pos_ += static_cast<size_t>(n);
+  if (!IsValidUtf8(out)) Fail("string is not valid UTF-8");
 }
 
 size_t GraphReader::ReadCount() {
@@ -170,15 +187,15 @@ size_t GraphReader::ReadCount() {
   return static_cast<size_t>(n);
 }
 
-const GraphReader::ClassEntry& GraphReader::ReadClassEntry() {
+uint32_t GraphReader::ReadClassEntry() {
   uint64_t index = ReadUInt();
-  if (index < classes_.size()) return classes_[index];
+  if (index < classes_.size()) return static_cast<uint32_t>(index);
   if (index != classes_.size()) Fail("unknown class index");
   std::string name = ReadString();
   const ClassInfo* info = registry_.Find(name);
   if (!info) Fail("class " + name + " is not registered");
   if (info->IsAbstract()) Fail("class " + name + " is abstract");
-  ClassEntry entry{info, {}};
+  ClassEntry entry{info, {}, {}};
   size_t count = ReadCount();
   entry.properties.reserve(count);
   for (size_t i = 0; i < count; ++i) {
@@ -187,31 +204,33 @@ const GraphReader::ClassEntry& GraphReader::ReadClassEntry() {
     entry.properties.push_back(p && p->IsPersisted() ? p : nullptr);
   }
   classes_.push_back(std::move(entry));
-  return classes_.back();
+  return static_cast<uint32_t>(classes_.size() - 1);
 }
 
-std::shared_ptr<Reflectable> GraphReader::ReadObject(bool owning) {
+std::shared_ptr<Reflectable> GraphReader::ReadObject(bool owning, uint32_t* idOut) {
   uint64_t tag = ReadUInt();
   if (tag == 0) return nullptr;
   if (tag == 1) {
     uint64_t id = ReadUInt();
     if (id >= objects_.size()) Fail("reference to an unknown object");
     if (owning && reading_[id]) Fail("an owning reference closes a cycle");
+    if (idOut) *idOut = static_cast<uint32_t>(id);
     return objects_[id];
   }
   if (tag != 2) Fail("bad object tag");
   if (++depth_ > kMaxDepth) Fail("objects nested too deeply");
-  // Copy the entry: reading the body may add classes and move the table.
-  ClassEntry entry = ReadClassEntry();
+  const uint32_t entryIndex = ReadClassEntry();
+  const ClassEntry& entry = classes_[entryIndex];  // stays in place (a deque)
   std::shared_ptr<Reflectable> object = entry.info->Create(ConstructArgs{});
   const size_t id = objects_.size();
   objects_.push_back(object);
-  reading_.push_back(true);
+  objectEntries_.push_back(entryIndex);
+  reading_.push_back(1);
+  Reflectable& target = *object;
   for (const PropertyInfo* p : entry.properties) {
     Need(4);
-    uint32_t len = 0;
-    for (int i = 0; i < 4; ++i)
-      len |= uint32_t(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+    const uint32_t len = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
     pos_ += 4;
     if (len > Remaining()) Fail("property longer than the data left");
     size_t end = pos_ + len;
@@ -221,18 +240,20 @@ std::shared_ptr<Reflectable> GraphReader::ReadObject(bool owning) {
     }
     size_t outer = limit_;
     limit_ = end;
-    p->Read(*this, *object);
+    p->Read(*this, target);
     if (pos_ != end) Fail("property " + p->Name() + " of " + entry.info->QualifiedName() +
                           " has bytes left over");
     limit_ = outer;
   }
-  reading_[id] = false;
+  reading_[id] = 0;
   --depth_;
+  if (idOut) *idOut = static_cast<uint32_t>(id);
   return object;
 }
 
 std::string WriteGraph(const Reflectable& root) {
   std::string out;
+  out.reserve(64 * 1024);  // a save's size: spares the first dozen regrowths and copies
   GraphWriter writer(out);
   writer.WriteObject(&root);
   return out;

@@ -20,14 +20,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
+#include "reflect/ordered_map.h"
 #include "reflect/reflect.h"
 
 namespace ZeltUtility {
@@ -45,7 +47,13 @@ class GraphWriter {
   explicit GraphWriter(std::string& out);
 
   void WriteBool(bool v) { out_.push_back(v ? 1 : 0); }
-  void WriteUInt(uint64_t v);
+  void WriteUInt(uint64_t v) {
+    if (v < 0x80) {
+      out_.push_back(static_cast<char>(v));  // tags, class indexes, counts, small values
+      return;
+    }
+    WriteLongUInt(v);
+  }
   void WriteInt(int64_t v) { WriteUInt((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
   void WriteFloat(float v);
   void WriteDouble(double v);
@@ -62,21 +70,33 @@ class GraphWriter {
       WriteUInt(0);
       return;
     }
-    auto [it, added] = sharedIds_.emplace(value.get(), static_cast<uint32_t>(sharedIds_.size()));
-    if (!added) {
+    if (const uint32_t* id = sharedIds_.Find(value.get())) {
       WriteUInt(1);
-      WriteUInt(it->second);
+      WriteUInt(*id);
       return;
     }
+    sharedIds_.Set(value.get(), static_cast<uint32_t>(sharedIds_.size()));
     WriteUInt(2);
     writeValue(*value);
   }
 
  private:
+  void WriteLongUInt(uint64_t v);
+
+  // Addresses spread over the index: their low bits are alignment, the same for all.
+  struct AddressHash {
+    size_t operator()(const void* p) const noexcept {
+      uint64_t h = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  template <class K>
+  using IdMap = OrderedMap<K, uint32_t, AddressHash>;
+
   std::string& out_;
-  std::unordered_map<const void*, uint32_t> objectIds_;
-  std::unordered_map<const void*, uint32_t> sharedIds_;
-  std::unordered_map<const ClassInfo*, uint32_t> classIds_;
+  IdMap<const void*> objectIds_;
+  IdMap<const void*> sharedIds_;
+  IdMap<const void*> classIds_;
 };
 
 class GraphReader {
@@ -84,8 +104,21 @@ class GraphReader {
   // Reads from bytes, which must outlive the reader; checks the header at once.
   GraphReader(std::string_view bytes, const ClassRegistry& registry);
 
-  bool ReadBool();
-  uint64_t ReadUInt();
+  bool ReadBool() {
+    if (pos_ < limit_ && static_cast<unsigned char>(bytes_[pos_]) <= 1) return bytes_[pos_++] == 1;
+    return ReadBoolSlow();
+  }
+  // Most integers of a graph (tags, class indexes, counts, small values) take one byte.
+  uint64_t ReadUInt() {
+    if (pos_ < limit_) {
+      const auto c = static_cast<unsigned char>(bytes_[pos_]);
+      if (c < 0x80) {
+        ++pos_;
+        return c;
+      }
+    }
+    return ReadUIntSlow();
+  }
   int64_t ReadInt() {
     uint64_t u = ReadUInt();
     return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
@@ -94,6 +127,8 @@ class GraphReader {
   float ReadFloat();
   double ReadDouble();
   std::string ReadString();
+  // The same into an existing string, reusing its storage.
+  void ReadStringInto(std::string& out);
   // A count of elements that each take at least one byte: bounded by the bytes left.
   size_t ReadCount();
   size_t Remaining() const { return limit_ - pos_; }
@@ -103,15 +138,25 @@ class GraphReader {
   // that would be an ownership cycle, which no valid graph holds.
   template <class T>
   std::shared_ptr<T> ReadObjectAs(bool owning = true) {
-    std::shared_ptr<Reflectable> object = ReadObject(owning);
+    uint32_t id = 0;
+    std::shared_ptr<Reflectable> object = ReadObject(owning, &id);
     if (!object) return nullptr;
+    // Every object of one class entry is of the same C++ class (the entry's factory made
+    // it), so the dynamic_cast is needed once per entry and expected type; after that the
+    // answer and the pointer adjustment are the same for each of them.
+    ClassEntry& entry = classes_[objectEntries_[id]];
+    const std::type_info& expected = typeid(T);
+    for (const auto& [type, isA] : entry.casts) {
+      if (type != &expected) continue;
+      if (isA) return std::static_pointer_cast<T>(std::move(object));
+      FailKind(*object);
+    }
     auto typed = std::dynamic_pointer_cast<T>(object);
-    if (!typed)
-      Fail("object of class " + object->GetClassInfo().QualifiedName() +
-           " where another kind was expected");
+    entry.casts.emplace_back(&expected, typed != nullptr);
+    if (!typed) FailKind(*object);
     return typed;
   }
-  std::shared_ptr<Reflectable> ReadObject(bool owning = true);
+  std::shared_ptr<Reflectable> ReadObject(bool owning = true, uint32_t* id = nullptr);
 
   template <class T, class ReadValue>
   std::shared_ptr<T> ReadShared(ReadValue&& readValue) {
@@ -136,6 +181,8 @@ class GraphReader {
   struct ClassEntry {
     const ClassInfo* info;
     std::vector<const PropertyInfo*> properties;  // nullptr: not known to this build, skipped
+    // Expected types already tested against this class: whether it is one.
+    std::vector<std::pair<const std::type_info*, bool>> casts;
   };
   struct SharedEntry {
     std::shared_ptr<void> value;
@@ -144,16 +191,22 @@ class GraphReader {
   void Need(size_t n) const {
     if (limit_ - pos_ < n) Fail("unexpected end of data");
   }
-  const ClassEntry& ReadClassEntry();
+  uint64_t ReadUIntSlow();
+  bool ReadBoolSlow();
+  [[noreturn]] void FailKind(const Reflectable& object) const;
+  // The index in classes_ of the entry that the next bytes name (read now when new).
+  uint32_t ReadClassEntry();
 
   std::string_view bytes_;
   size_t pos_ = 0;
   size_t limit_ = 0;
   int depth_ = 0;
   const ClassRegistry& registry_;
-  std::vector<ClassEntry> classes_;
+  // A deque: entries stay where they are while reading an object's body adds classes.
+  std::deque<ClassEntry> classes_;
   std::vector<std::shared_ptr<Reflectable>> objects_;
-  std::vector<bool> reading_;  // per object: its body is still being read
+  std::vector<uint32_t> objectEntries_;  // per object: its class entry
+  std::vector<uint8_t> reading_;         // per object: its body is still being read
   std::vector<SharedEntry> shared_;
 };
 

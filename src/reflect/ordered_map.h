@@ -15,16 +15,79 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace ZeltUtility {
 
-template <class K, class V, class Hash = std::hash<K>>
+// The hash of the index of text keys (card, response and state IDs: a few bytes each,
+// looked up by every rule every round). A few multiplications for such keys where the
+// standard library's string hash takes several times as many instructions; its value for
+// a string and for a view of the same text are equal, so either may look a key up. Only
+// the index uses it: enumeration order never depends on a hash.
+struct TextHash {
+  size_t operator()(std::string_view text) const noexcept {
+    const char* p = text.data();
+    size_t n = text.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xC2B2AE3D27D4EB4Full);
+    for (; n > 8; n -= 8, p += 8) h = Mix(h ^ Load64(p));
+    h = Mix(h ^ Tail(p, n));
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
+  }
+
+  // Byte-wise equality of two texts of the same length n, a word at a time.
+  static bool SameText(const char* a, const char* b, size_t n) noexcept {
+    for (; n > 8; n -= 8, a += 8, b += 8)
+      if (Load64(a) != Load64(b)) return false;
+    return Tail(a, n) == Tail(b, n);
+  }
+
+ private:
+  static uint64_t Load64(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+  static uint64_t Load32(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+  // The last 0 to 8 bytes as one word. Overlapping loads cover every byte, so for a given
+  // length two texts give the same word only when they are equal.
+  static uint64_t Tail(const char* p, size_t n) {
+    if (n >= 4) return Load32(p) | (Load32(p + n - 4) << 32);
+    if (n == 0) return 0;
+    const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+    return byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+  }
+  static uint64_t Mix(uint64_t h) {
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+  }
+};
+
+// The hash an ordered map uses by default: TextHash for text, the standard hash else.
+template <class K>
+struct OrderedHash : std::hash<K> {};
+template <>
+struct OrderedHash<std::string> : TextHash {};
+
+template <class K, class V, class Hash = OrderedHash<K>>
 class OrderedMap {
+  static constexpr bool kViewLookup =
+      std::is_same_v<K, std::string> && std::is_base_of_v<TextHash, Hash>;
+
  public:
   using key_type = K;
   using mapped_type = V;
@@ -119,6 +182,20 @@ class OrderedMap {
     int32_t s = FindSlot(key);
     return s < 0 ? nullptr : &slots_[s].entry->second;
   }
+  // Lookup of a text key by a view, without building a string (text keys under
+  // TextHash, whose value for a string equals that for its view).
+  template <class Q>
+    requires(kViewLookup && std::is_same_v<Q, std::string_view>)
+  V* Find(Q key) {
+    int32_t s = FindSlot(key);
+    return s < 0 ? nullptr : &slots_[s].entry->second;
+  }
+  template <class Q>
+    requires(kViewLookup && std::is_same_v<Q, std::string_view>)
+  const V* Find(Q key) const {
+    int32_t s = FindSlot(key);
+    return s < 0 ? nullptr : &slots_[s].entry->second;
+  }
 
   // Adds or replaces; a replaced key keeps its place. Returns the stored value.
   V& Set(const K& key, V value) {
@@ -137,6 +214,12 @@ class OrderedMap {
     return Insert(key, V{});
   }
   V& operator[](const K& key) { return GetOrCreate(key); }
+  // The value under key; `value` is stored first when the key is missing (one lookup).
+  V& GetOrCreate(const K& key, V value) {
+    int32_t s = FindSlot(key);
+    if (s >= 0) return slots_[s].entry->second;
+    return Insert(key, std::move(value));
+  }
 
   // Removes key; returns whether it was present.
   bool Remove(const K& key) {
@@ -158,8 +241,11 @@ class OrderedMap {
     count_ = 0;
   }
 
-  // Room for n entries without reallocation.
-  void Reserve(size_t n) { slots_.reserve(n); }
+  // Room for n entries without reallocation or a new index.
+  void Reserve(size_t n) {
+    slots_.reserve(n);
+    if (n > kIndexThreshold && IndexSizeFor(n) > index_.size()) Reindex(n);
+  }
 
   // A compact copy (no free slots) whose values are f(key, value), in this map's
   // order: what a new map filled by Set in enumeration order would hold. When this
@@ -205,22 +291,41 @@ class OrderedMap {
 
   size_t Mask() const { return index_.size() - 1; }
 
-  int32_t FindSlot(const K& key) const {
+  static size_t HashOf(const K& key) { return Hash{}(key); }
+  static size_t HashOf(std::string_view key)
+    requires kViewLookup
+  {
+    return Hash{}(key);
+  }
+
+  template <class Q>
+  int32_t FindSlot(const Q& key) const {
     if (!index_.empty()) {
       int32_t pos = IndexPosition(key);
       return pos < 0 ? -1 : index_[pos];
     }
     for (size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].entry && slots_[i].entry->first == key) return static_cast<int32_t>(i);
+      if (slots_[i].entry && KeyEquals(slots_[i].entry->first, key)) return static_cast<int32_t>(i);
     return -1;
   }
 
+  template <class Q>
+  static bool KeyEquals(const K& stored, const Q& key) {
+    if constexpr (kViewLookup) {
+      const std::string_view view(key);
+      return stored.size() == view.size() && TextHash::SameText(stored.data(), view.data(), view.size());
+    } else {
+      return stored == key;
+    }
+  }
+
   // The index position holding key's slot, or -1.
-  int32_t IndexPosition(const K& key) const {
-    for (size_t pos = Hash{}(key) & Mask();; pos = (pos + 1) & Mask()) {
+  template <class Q>
+  int32_t IndexPosition(const Q& key) const {
+    for (size_t pos = HashOf(key) & Mask();; pos = (pos + 1) & Mask()) {
       int32_t s = index_[pos];
       if (s == kEmpty) return -1;
-      if (s >= 0 && slots_[s].entry->first == key) return static_cast<int32_t>(pos);
+      if (s >= 0 && KeyEquals(slots_[s].entry->first, key)) return static_cast<int32_t>(pos);
     }
   }
 
@@ -234,10 +339,15 @@ class OrderedMap {
     }
   }
 
-  void Reindex() {
+  static size_t IndexSizeFor(size_t n) {
     size_t size = 16;
-    while (size < count_ * 2 + 2) size *= 2;
-    index_.assign(size, kEmpty);
+    while (size < n * 2 + 2) size *= 2;
+    return size;
+  }
+
+  // A fresh index for the entries, with room for `room` of them (at least count_).
+  void Reindex(size_t room = 0) {
+    index_.assign(IndexSizeFor(room > count_ ? room : count_), kEmpty);
     indexUsed_ = 0;
     for (size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].entry) IndexInsert(slots_[i].entry->first, static_cast<int32_t>(i));
@@ -275,7 +385,7 @@ class OrderedMap {
 };
 
 // A set with the same order rule as OrderedMap.
-template <class K, class Hash = std::hash<K>>
+template <class K, class Hash = OrderedHash<K>>
 class OrderedSet {
   struct Unit {
     bool operator==(const Unit&) const { return true; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <string>
 #include <vector>
 
@@ -109,6 +111,35 @@ TEST(OrderedMap, MapValuesIsACompactCopy) {
     EXPECT_EQ(copy.Keys().back(), "new");
     EXPECT_EQ(m.Keys()[1], "new");
     for (int i = 2; i < n; ++i) EXPECT_EQ(*copy.Find("k" + std::to_string(i)), i * 10);
+  }
+}
+
+// A text key is found by a view of it, in the linear and the indexed map alike, and a
+// view equals its string under the map's hash.
+TEST(OrderedMap, TextKeysAreFoundByViews) {
+  for (int n : {3, 300}) {
+    OrderedMap<std::string, int> m;
+    for (int i = 0; i < n; ++i) m.Set("card_" + std::to_string(i), i);
+    m.Reserve(2 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const std::string key = "card_" + std::to_string(i);
+      ASSERT_NE(m.Find(std::string_view(key)), nullptr) << key;
+      EXPECT_EQ(*m.Find(std::string_view(key)), i);
+      EXPECT_EQ(TextHash{}(key), TextHash{}(std::string_view(key)));
+    }
+    EXPECT_EQ(m.Find(std::string_view("card_")), nullptr);
+    EXPECT_EQ(m.Find(std::string_view("card_" + std::to_string(n))), nullptr);
+    EXPECT_EQ(m.Keys().front(), "card_0") << "Reserve keeps the order";
+  }
+  // Keys that differ in one byte anywhere, of every length a word compare splits.
+  for (size_t len = 0; len <= 20; ++len) {
+    const std::string base(len, 'x');
+    for (size_t at = 0; at < len; ++at) {
+      std::string other = base;
+      other[at] = 'y';
+      EXPECT_FALSE(TextHash::SameText(base.data(), other.data(), len)) << len << " " << at;
+    }
+    EXPECT_TRUE(TextHash::SameText(base.data(), std::string(base).data(), len));
   }
 }
 

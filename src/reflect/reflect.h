@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -178,6 +179,17 @@ class ClassRegistry {
   std::vector<const ClassInfo*> classes_;
   std::unordered_map<std::string_view, const ClassInfo*> byName_;
 };
+
+// object as a T: a plain pointer comparison of the dynamic type when the object is of
+// exactly class T (the common case on hot paths), else a dynamic_pointer_cast; nullptr
+// when it is neither.
+template <class T, class U>
+std::shared_ptr<T> FastPointerCast(const std::shared_ptr<U>& object) {
+  if (!object) return nullptr;
+  const U& ref = *object;
+  if (typeid(ref) == typeid(T)) return std::static_pointer_cast<T>(object);
+  return std::dynamic_pointer_cast<T>(object);
+}
 
 // Sets the properties of object from a configuration "Parameters" object: each key
 // names a public property (exact case first, else ignoring case); keys that match

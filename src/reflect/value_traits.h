@@ -151,7 +151,7 @@ struct ValueTraits<std::string> {
   }
   static bool IsNull(const std::string&) { return false; }
   static void Write(GraphWriter& w, const std::string& v) { w.WriteString(v); }
-  static void Read(GraphReader& r, std::string& v) { v = r.ReadString(); }
+  static void Read(GraphReader& r, std::string& v) { r.ReadStringInto(v); }
 };
 
 template <class T>
@@ -210,8 +210,9 @@ struct SequenceTraits {
     for (const auto& e : v) ValueTraits<T>::Write(w, e);
   }
   static void Read(GraphReader& r, Seq& v) {
-    size_t n = r.ReadCount();
+    size_t n = r.ReadCount();  // each element takes a byte at least: bounded by the input
     v.clear();
+    if constexpr (requires { v.reserve(n); }) v.reserve(n);
     for (size_t i = 0; i < n; ++i) {
       T item{};
       ValueTraits<T>::Read(r, item);
@@ -313,8 +314,9 @@ struct ValueTraits<OrderedMap<K, V>> {
     }
   }
   static void Read(GraphReader& r, OrderedMap<K, V>& m) {
-    size_t n = r.ReadCount();
+    size_t n = r.ReadCount();  // each entry takes a byte at least: bounded by the input
     m.Clear();
+    m.Reserve(n);
     for (size_t i = 0; i < n; ++i) {
       K k{};
       ValueTraits<K>::Read(r, k);
