@@ -31,6 +31,7 @@
 #include "game/kelo_game_rule.h"
 #include "game/kelo_game_service.h"
 #include "game/kelo_json_factory.h"
+#include "game/shipped_match_support.h"
 
 namespace KeloBench {
 
@@ -43,16 +44,7 @@ inline std::filesystem::path SourceDir() {
 }
 
 // content/config/{base,common,act0,act1,act2,act3}.json merged in that order.
-inline ZeltUtility::Json ShippedConfiguration() {
-  std::vector<ZeltUtility::Json> documents;
-  for (const char* name : {"base", "common", "act0", "act1", "act2", "act3"}) {
-    const auto path = SourceDir() / "content" / "config" / (std::string(name) + ".json");
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path.string() + ": cannot open");
-    documents.push_back(ZeltCardKeloGame::KeloJsonFactory::Parse(in, path.string()));
-  }
-  return ZeltCardKeloGame::KeloJsonFactory::Merge(documents);
-}
+inline ZeltUtility::Json ShippedConfiguration() { return ZeltCardKeloGame::ShippedConfiguration(SourceDir()); }
 
 inline void SeedShared(uint64_t seed) {
   ZeltCardKeloGame::KeloGameRule::Rand().Seed(seed);
@@ -62,20 +54,7 @@ inline void SeedShared(uint64_t seed) {
 inline std::string TableCard(KeloGameService& service) { return service.GameState()->CardTable()->TableCard; }
 
 // The scripted player's answer to the table card in `round`.
-inline std::string Answer(KeloGameService& service, int round) {
-  auto root = service.GameState();
-  const std::string card = root->CardTable()->TableCard;
-  auto data = service.CardData(card);
-  if (!data) throw std::runtime_error("table card \"" + card + "\" is not in the pool");
-  std::vector<std::string> responses(data->Responses.begin(), data->Responses.end());
-  std::sort(responses.begin(), responses.end());
-  auto state = root->Card(card);
-  std::vector<std::string> open;
-  for (const auto& r : responses)
-    if (!state || !state->BlockedResponses.Contains(r)) open.push_back(r);
-  if (open.empty()) throw std::runtime_error("table card \"" + card + "\" has no open response");
-  return open[static_cast<size_t>(round) % open.size()];
-}
+inline std::string Answer(KeloGameService& service, int round) { return ZeltCardKeloGame::ScriptedAnswer(service, round); }
 
 // One scripted round (the answer is chosen outside the returned time): the microseconds
 // that CatchResponse took.

@@ -99,5 +99,29 @@ TEST(EngineGraph, StateDumpFormat) {
             R"("DeepAutoChild":false,"Value":5,"Items":["a"]},"Children":[]}]})");
 }
 
+// A saved tree must be a tree. Child maps that share nodes would make every later deep
+// copy and dump exponential in the size of the file: 30 levels of two maps sharing one
+// node stand for a billion nodes.
+TEST(EngineGraph, ATreeWhoseNodesAreHeldTwiceIsRefused) {
+  auto root = std::make_shared<GameState>("root");
+  auto a = std::make_shared<GameState>("a");
+  auto b = std::make_shared<GameState>("b");
+  root->Set(b);  // b is written first, whole, with c
+  root->Set(a);
+  auto shared = std::make_shared<GameState>("c");
+  a->Set(shared);
+  b->Set(shared);  // now held by both a and b, its parent b
+  try {
+    ZeltUtility::ReadGraph<GameState>(ZeltUtility::WriteGraph(*root), TestRegistry());
+    ADD_FAILURE() << "a node held by two parents was accepted";
+  } catch (const ZeltUtility::GraphError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"a\" holds \"c\", which belongs to another node"), std::string::npos)
+        << e.what();
+  }
+  a->UnSet("c");
+  auto back = ZeltUtility::ReadGraph<GameState>(ZeltUtility::WriteGraph(*root), TestRegistry());
+  EXPECT_EQ(back->DeepCount(), 4) << "the same tree, each node held once, reads";
+}
+
 }  // namespace
 }  // namespace ZeltCardGameEngine::testing

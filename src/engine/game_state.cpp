@@ -24,8 +24,23 @@ const ClassInfo& GameState::StaticClassInfo() {
           .Field("DefaultState", &GameState::defaultState_, Access::Structural)
           .Field("DefaultParameters", &GameState::defaultParameters_, Access::Structural)
           .StateFactory()
+          .AfterRead(&GameState::CheckChildrenAfterRead)
           .Build();
   return info;
+}
+
+// A saved tree is a tree: each child is filed under its own ID and points back at the
+// node that holds it, so no node is held twice (a crafted file sharing nodes between
+// child maps would make every deep copy and dump exponential in the file's size).
+std::string GameState::CheckChildrenAfterRead(const ZeltUtility::Reflectable& object) {
+  const auto& state = static_cast<const GameState&>(object);
+  for (const auto& [key, child] : state.children_) {
+    if (!child) return "\"" + state.id_ + "\" holds no state under \"" + key + "\"";
+    if (child->id_ != key) return "\"" + state.id_ + "\" holds \"" + child->id_ + "\" under \"" + key + "\"";
+    if (child->parent_.lock().get() != &state)
+      return "\"" + state.id_ + "\" holds \"" + key + "\", which belongs to another node";
+  }
+  return {};
 }
 
 GameState::GameState(std::string StateID)

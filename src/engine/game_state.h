@@ -142,6 +142,7 @@ class GameState : public ZeltUtility::Reflectable, public std::enable_shared_fro
   uint64_t ChildrenVersion() const { return childrenVersion_; }
 
  private:
+  static std::string CheckChildrenAfterRead(const ZeltUtility::Reflectable& object);
   void SetRootOfSubtree(const GameStatePtr& root);
   bool IsOwnRoot() const { return !rootless_ && rootIsSelf_; }
 

@@ -35,6 +35,7 @@
 #include "game/kelo_game_rule.h"
 #include "game/kelo_game_service.h"
 #include "game/kelo_json_factory.h"
+#include "game/shipped_match_support.h"
 #include "reflect/graph_io.h"
 
 namespace ZeltCardKeloGame {
@@ -56,17 +57,6 @@ fs::path SourceDir() {
 
 fs::path TestData(const std::string& name) { return SourceDir() / "src" / "game" / "testdata" / name; }
 
-Json ShippedConfiguration() {
-  std::vector<Json> documents;
-  for (const char* name : {"base", "common", "act0", "act1", "act2", "act3"}) {
-    fs::path path = SourceDir() / "content" / "config" / (std::string(name) + ".json");
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error(path.string() + ": cannot open");
-    documents.push_back(KeloJsonFactory::Parse(in, path.string()));
-  }
-  return KeloJsonFactory::Merge(documents);
-}
-
 // FNV-1a, 64 bits: stable across platforms and builds, unlike std::hash.
 std::string Fnv1a64(const std::string& bytes) {
   uint64_t h = 0xcbf29ce484222325ull;
@@ -79,23 +69,6 @@ std::string Fnv1a64(const std::string& bytes) {
   return out.str();
 }
 
-// The scripted player: among the table card's responses, sorted as text, that are not
-// blocked, the one at position round % count (so every corner gets used).
-std::string Answer(KeloGameService& service, int round) {
-  auto root = service.GameState();
-  const std::string card = root->CardTable()->TableCard;
-  auto data = service.CardData(card);
-  if (!data) throw std::runtime_error("table card \"" + card + "\" is not in the pool");
-  std::vector<std::string> responses(data->Responses.begin(), data->Responses.end());
-  std::sort(responses.begin(), responses.end());
-  auto state = root->Card(card);
-  std::vector<std::string> open;
-  for (const auto& r : responses)
-    if (!state || !state->BlockedResponses.Contains(r)) open.push_back(r);
-  if (open.empty()) throw std::runtime_error("table card \"" + card + "\" has no open response");
-  return open[static_cast<size_t>(round) % open.size()];
-}
-
 struct MatchRecord {
   Json checkpoints = Json::array();
   Json finalDump;
@@ -104,15 +77,14 @@ struct MatchRecord {
 MatchRecord PlayRecordedMatch() {
   KeloGameRule::Rand().Seed(kRuleSeed);
   KeloGameState::Rand().Seed(kStateSeed);
-  KeloJsonFactory json(ShippedConfiguration());
+  KeloJsonFactory json(ShippedConfiguration(SourceDir()));
   auto service = std::make_unique<KeloGameService>(json, nullptr);
   // What the configuration asset holds: the engine right after its first round.
   const std::string asset = SerializeCardDealer(*service->GetCardDealer());
 
   MatchRecord run;
   for (int round = 1; round <= kRounds; ++round) {
-    const std::string card = service->GameState()->CardTable()->TableCard;
-    service->CatchResponse(card, Answer(*service, round));
+    PlayScriptedRound(*service, round);
     if (round % kCheckpointEvery == 0) {
       auto root = service->GameState();
       Json dump = ZeltCardGameEngine::DumpState(*root);

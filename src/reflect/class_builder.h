@@ -159,7 +159,15 @@ class ClassBuilder {
     return Factory([](const ConstructArgs&) { return std::make_shared<C>(); });
   }
 
-  ClassInfo Build() { return ClassInfo(name_, kind_, base_, std::move(props_), std::move(factory_)); }
+  // A check run on every restored object of the class (and of its subclasses).
+  ClassBuilder& AfterRead(ReadCheck check) {
+    readCheck_ = check;
+    return *this;
+  }
+
+  ClassInfo Build() {
+    return ClassInfo(name_, kind_, base_, std::move(props_), std::move(factory_), readCheck_);
+  }
 
  private:
   std::string name_;
@@ -167,6 +175,7 @@ class ClassBuilder {
   const ClassInfo* base_;
   std::vector<std::unique_ptr<PropertyInfo>> props_;
   ClassFactory factory_;
+  ReadCheck readCheck_ = nullptr;
 };
 
 }  // namespace ZeltUtility

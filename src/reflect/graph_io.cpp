@@ -116,6 +116,7 @@ GraphReader::GraphReader(std::string_view bytes, const ClassRegistry& registry)
   uint64_t version = ReadUInt();
   if (version == 0 || version > kGraphFormatVersion)
     Fail("unsupported format version " + std::to_string(version));
+  version_ = static_cast<uint32_t>(version);
 }
 
 void GraphReader::Fail(const std::string& what) const {
@@ -246,6 +247,8 @@ std::shared_ptr<Reflectable> GraphReader::ReadObject(bool owning, uint32_t* idOu
     limit_ = outer;
   }
   reading_[id] = 0;
+  if (std::string fault = entry.info->CheckRead(target); !fault.empty())
+    Fail(entry.info->ShortName() + " " + fault);
   --depth_;
   if (idOut) *idOut = static_cast<uint32_t>(id);
   return object;

@@ -39,7 +39,8 @@ class GraphError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr uint32_t kGraphFormatVersion = 1;
+// 2: ordered containers carry their slot layout (value_traits.h). Format 1 is still read.
+inline constexpr uint32_t kGraphFormatVersion = 2;
 
 class GraphWriter {
  public:
@@ -132,6 +133,8 @@ class GraphReader {
   // A count of elements that each take at least one byte: bounded by the bytes left.
   size_t ReadCount();
   size_t Remaining() const { return limit_ - pos_; }
+  // The format version the data was written in (1 to kGraphFormatVersion).
+  uint32_t FormatVersion() const { return version_; }
 
   // A reference as written by WriteObject; the object must be of class T or derived.
   // An owning reference may not point to an object whose reading has not finished:
@@ -201,6 +204,7 @@ class GraphReader {
   size_t pos_ = 0;
   size_t limit_ = 0;
   int depth_ = 0;
+  uint32_t version_ = 0;
   const ClassRegistry& registry_;
   // A deque: entries stay where they are while reading an object's body adds classes.
   std::deque<ClassEntry> classes_;

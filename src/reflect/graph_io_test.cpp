@@ -121,5 +121,61 @@ TEST(Graph, HugeCountsAreBoundedByTheInput) {
   EXPECT_THROW(ReadGraph<Node>(crafted, TestRegistry()), GraphError);
 }
 
+// Where a container's next insertion lands depends on its free slots: a restored
+// container must put it where the original does.
+TEST(Graph, OrderedContainersKeepTheirFreeSlots) {
+  Node node("n");
+  for (const char* k : {"a", "b", "c", "d"}) {
+    node.Weights.Set(k, 1);
+    node.Seen.Add(k);
+  }
+  node.Weights.Remove("b");
+  node.Weights.Remove("d");  // reused first: d's slot, then b's
+  node.Seen.Remove("a");
+  auto back = ReadGraph<Node>(WriteGraph(node), TestRegistry());
+  for (auto* n : {&node, back.get()}) {
+    n->Weights.Set("x", 2);
+    n->Weights.Set("y", 3);
+    n->Weights.Set("z", 4);
+    n->Seen.Add("w");
+  }
+  EXPECT_EQ(back->Weights.Keys(), node.Weights.Keys());
+  EXPECT_EQ(back->Weights.Keys(), (std::vector<std::string>{"a", "y", "c", "x", "z"}));
+  EXPECT_EQ(back->Seen.Items(), node.Seen.Items());
+  EXPECT_EQ(back->Seen.Items(), (std::vector<std::string>{"w", "b", "c", "d"}));
+}
+
+// Format 1 wrote ordered containers as their entries only; such data still reads.
+TEST(Graph, ReadsContainersOfTheFirstFormat) {
+  const auto text = [](std::string_view t) { return std::string(1, static_cast<char>(t.size())) + std::string(t); };
+  const std::string body = std::string("\x02", 1) + text("a") + "\x02" + text("b") + "\x04";
+  std::string bytes = std::string("KELOGRPH\x01\x02", 10) + std::string(1, '\0') + text("Test.Node") + "\x01" +
+                      text("Weights") + static_cast<char>(body.size()) + std::string(3, '\0') + body;
+  auto node = ReadGraph<Node>(bytes, TestRegistry());
+  EXPECT_EQ(node->Weights.Keys(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(*node->Weights.Find("b"), 2);
+}
+
+TEST(Graph, RejectsContainerLayoutsNoContainerCanHave) {
+  // Weights alone, as its slot count, free count, free slots and entries (key, value).
+  const auto text = [](std::string_view t) { return std::string(1, static_cast<char>(t.size())) + std::string(t); };
+  const auto graph = [&](const std::string& body) {
+    return std::string("KELOGRPH\x02\x02", 10) + std::string(1, '\0') + text("Test.Node") + "\x01" + text("Weights") +
+           static_cast<char>(body.size()) + std::string(3, '\0') + body;
+  };
+  const std::string a = text("a") + "\x02", b = text("b") + "\x04";
+  EXPECT_EQ(ReadGraph<Node>(graph("\x03\x01\x01" + a + b), TestRegistry())->Weights.Keys(),
+            (std::vector<std::string>{"a", "b"}))
+      << "a sound layout: slot 1 free";
+  for (const auto& [name, body] : std::vector<std::pair<std::string, std::string>>{
+           {"a free slot out of range", "\x03\x01\x07" + a + b},
+           {"a free slot listed twice", "\x04\x02\x01\x01" + a + b},
+           {"more free slots than slots", std::string("\x01\x02\x00\x00", 4)},
+           {"a key present twice", std::string("\x02\x00", 2) + a + a},
+       }) {
+    EXPECT_THROW(ReadGraph<Node>(graph(body), TestRegistry()), GraphError) << name;
+  }
+}
+
 }  // namespace
 }  // namespace ZeltUtility::testing

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -268,6 +269,48 @@ class OrderedMap {
     return out;
   }
 
+  // The slot layout, for a serialiser that must restore a map exactly: where the next
+  // insertions land depends on the free slots and the order they are reused in, not only
+  // on the entries (a saved and restored match must deal as the uninterrupted one).
+  size_t SlotCount() const { return slots_.size(); }
+  // The free slots, in the order insertions will take them.
+  std::vector<uint32_t> FreeSlots() const {
+    std::vector<uint32_t> free;
+    for (int32_t s = freeList_; s >= 0; s = slots_[s].nextFree) free.push_back(static_cast<uint32_t>(s));
+    return free;
+  }
+  // Replaces the contents with a map of slotCount slots: those in freeSlots free (reused
+  // in that order), the others holding entries in slot order. Returns false, leaving the
+  // map empty, when the layout cannot be one of a map: a free slot out of range or listed
+  // twice, a number of entries other than the slots left, or a key present twice.
+  bool AssignLayout(size_t slotCount, const std::vector<uint32_t>& freeSlots, std::vector<std::pair<K, V>>&& entries) {
+    Clear();
+    if (freeSlots.size() > slotCount || entries.size() != slotCount - freeSlots.size() ||
+        slotCount > static_cast<size_t>(INT32_MAX))
+      return false;
+    std::vector<bool> isFree(slotCount, false);
+    for (uint32_t s : freeSlots) {
+      if (s >= slotCount || isFree[s]) return false;
+      isFree[s] = true;
+    }
+    slots_.resize(slotCount);
+    if (entries.size() > kIndexThreshold) index_.assign(IndexSizeFor(entries.size()), kEmpty);
+    size_t next = 0;
+    for (size_t i = 0; i < slotCount; ++i) {
+      if (isFree[i]) continue;
+      if (FindSlot(entries[next].first) >= 0) {
+        Clear();
+        return false;
+      }
+      slots_[i].entry.emplace(std::move(entries[next++]));
+      ++count_;
+      if (!index_.empty()) IndexInsert(slots_[i].entry->first, static_cast<int32_t>(i));
+    }
+    for (size_t k = 0; k + 1 < freeSlots.size(); ++k) slots_[freeSlots[k]].nextFree = static_cast<int32_t>(freeSlots[k + 1]);
+    freeList_ = freeSlots.empty() ? -1 : static_cast<int32_t>(freeSlots[0]);
+    return true;
+  }
+
   // Keys in enumeration order.
   std::vector<K> Keys() const {
     std::vector<K> keys;
@@ -441,6 +484,16 @@ class OrderedSet {
   void Clear() { map_.Clear(); }
   std::vector<K> Items() const { return map_.Keys(); }
   bool operator==(const OrderedSet& o) const { return map_ == o.map_; }
+
+  // The slot layout, as OrderedMap's.
+  size_t SlotCount() const { return map_.SlotCount(); }
+  std::vector<uint32_t> FreeSlots() const { return map_.FreeSlots(); }
+  bool AssignLayout(size_t slotCount, const std::vector<uint32_t>& freeSlots, std::vector<K>&& items) {
+    std::vector<std::pair<K, Unit>> entries;
+    entries.reserve(items.size());
+    for (auto& k : items) entries.emplace_back(std::move(k), Unit{});
+    return map_.AssignLayout(slotCount, freeSlots, std::move(entries));
+  }
 
  private:
   Map map_;

@@ -29,12 +29,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 ClassInfo::ClassInfo(std::string qualifiedName, ClassKind kind, const ClassInfo* base,
-                     std::vector<std::unique_ptr<PropertyInfo>> own, ClassFactory factory)
+                     std::vector<std::unique_ptr<PropertyInfo>> own, ClassFactory factory,
+                     ReadCheck readCheck)
     : qualifiedName_(std::move(qualifiedName)),
       kind_(kind),
       base_(base),
       own_(std::move(own)),
-      factory_(std::move(factory)) {
+      factory_(std::move(factory)),
+      readCheck_(readCheck) {
   auto dot = qualifiedName_.rfind('.');
   shortName_ = dot == std::string::npos ? qualifiedName_ : qualifiedName_.substr(dot + 1);
   if (base_) all_ = base_->all_;
@@ -72,6 +74,13 @@ const PropertyInfo* ClassInfo::FindPublic(std::string_view name) const {
 std::shared_ptr<Reflectable> ClassInfo::Create(const ConstructArgs& args) const {
   if (!factory_) throw std::logic_error("class " + qualifiedName_ + " is abstract");
   return factory_(args);
+}
+
+std::string ClassInfo::CheckRead(const Reflectable& object) const {
+  for (const ClassInfo* c = this; c; c = c->base_)
+    if (c->readCheck_)
+      if (std::string fault = c->readCheck_(object); !fault.empty()) return fault;
+  return {};
 }
 
 void ClassRegistry::Add(const ClassInfo& info) {

@@ -125,11 +125,15 @@ struct ConstructArgs {
   Reflectable* pool = nullptr;  // a card's pool (may be null when restoring a saved graph)
 };
 using ClassFactory = std::function<std::shared_ptr<Reflectable>(const ConstructArgs&)>;
+// Checks an object just restored from a saved graph for what its fields cannot show one
+// by one (that its children are its own, say); returns the fault, or empty when sound.
+using ReadCheck = std::string (*)(const Reflectable&);
 
 class ClassInfo {
  public:
   ClassInfo(std::string qualifiedName, ClassKind kind, const ClassInfo* base,
-            std::vector<std::unique_ptr<PropertyInfo>> own, ClassFactory factory);
+            std::vector<std::unique_ptr<PropertyInfo>> own, ClassFactory factory,
+            ReadCheck readCheck = nullptr);
   ClassInfo(const ClassInfo&) = delete;
   ClassInfo& operator=(const ClassInfo&) = delete;
 
@@ -150,6 +154,9 @@ class ClassInfo {
 
   // Creates an instance; throws std::logic_error for an abstract class.
   std::shared_ptr<Reflectable> Create(const ConstructArgs& args) const;
+  // Runs the read checks of the class and of its bases on a restored object: the first
+  // fault found, or empty.
+  std::string CheckRead(const Reflectable& object) const;
 
  private:
   std::string qualifiedName_;
@@ -160,6 +167,7 @@ class ClassInfo {
   std::vector<const PropertyInfo*> all_;
   std::unordered_map<std::string_view, const PropertyInfo*> byName_;
   ClassFactory factory_;
+  ReadCheck readCheck_;
 };
 
 // Qualified class names to descriptions. Built once at start-up by the layers'

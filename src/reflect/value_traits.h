@@ -225,6 +225,43 @@ struct ValueTraits<std::vector<T>> : SequenceTraits<std::vector<T>> {};
 template <class T>
 struct ValueTraits<std::deque<T>> : SequenceTraits<std::deque<T>> {};
 
+// Ordered containers are written with their slot layout (slot count, free slots in
+// reuse order), so that a restored container places later insertions where the
+// original would have: the entries follow in slot order. Format 1 wrote the entries
+// only, as a compact container.
+struct SlotLayout {
+  size_t slots = 0;
+  std::vector<uint32_t> free;
+  size_t entries = 0;
+};
+template <class C>
+void WriteSlotLayout(GraphWriter& w, const C& c) {
+  const std::vector<uint32_t> free = c.FreeSlots();
+  w.WriteUInt(c.SlotCount());
+  w.WriteUInt(free.size());
+  for (uint32_t s : free) w.WriteUInt(s);
+}
+inline SlotLayout ReadSlotLayout(GraphReader& r) {
+  SlotLayout layout;
+  if (r.FormatVersion() < 2) {
+    layout.entries = layout.slots = r.ReadCount();  // each entry takes a byte at least
+    return layout;
+  }
+  // Each slot is an entry (a byte at least) or a free slot (a byte in the free list).
+  layout.slots = r.ReadCount();
+  const size_t free = r.ReadCount();
+  if (free > layout.slots) r.Fail("more free slots than slots");
+  layout.free.reserve(free);
+  for (size_t i = 0; i < free; ++i) {
+    const uint64_t s = r.ReadUInt();
+    if (s >= layout.slots) r.Fail("free slot out of range");
+    layout.free.push_back(static_cast<uint32_t>(s));
+  }
+  layout.entries = layout.slots - free;
+  if (layout.entries > r.Remaining()) r.Fail("count larger than the data left");
+  return layout;
+}
+
 template <class T>
 struct ValueTraits<OrderedSet<T>> {
   static constexpr bool kContainer = true;
@@ -244,17 +281,14 @@ struct ValueTraits<OrderedSet<T>> {
   }
   static bool IsNull(const OrderedSet<T>&) { return false; }
   static void Write(GraphWriter& w, const OrderedSet<T>& v) {
-    w.WriteUInt(v.size());
+    WriteSlotLayout(w, v);
     for (const auto& e : v) ValueTraits<T>::Write(w, e);
   }
   static void Read(GraphReader& r, OrderedSet<T>& v) {
-    size_t n = r.ReadCount();
-    v.Clear();
-    for (size_t i = 0; i < n; ++i) {
-      T item{};
-      ValueTraits<T>::Read(r, item);
-      v.Add(item);
-    }
+    SlotLayout layout = ReadSlotLayout(r);
+    std::vector<T> items(layout.entries);
+    for (auto& item : items) ValueTraits<T>::Read(r, item);
+    if (!v.AssignLayout(layout.slots, layout.free, std::move(items))) r.Fail("a set's layout is inconsistent");
   }
 };
 
@@ -307,23 +341,20 @@ struct ValueTraits<OrderedMap<K, V>> {
   }
   static bool IsNull(const OrderedMap<K, V>&) { return false; }
   static void Write(GraphWriter& w, const OrderedMap<K, V>& m) {
-    w.WriteUInt(m.size());
+    WriteSlotLayout(w, m);
     for (const auto& [k, v] : m) {
       ValueTraits<K>::Write(w, k);
       ValueTraits<V>::Write(w, v);
     }
   }
   static void Read(GraphReader& r, OrderedMap<K, V>& m) {
-    size_t n = r.ReadCount();  // each entry takes a byte at least: bounded by the input
-    m.Clear();
-    m.Reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-      K k{};
+    SlotLayout layout = ReadSlotLayout(r);
+    std::vector<std::pair<K, V>> entries(layout.entries);
+    for (auto& [k, v] : entries) {
       ValueTraits<K>::Read(r, k);
-      V v{};
       ValueTraits<V>::Read(r, v);
-      m.Set(k, std::move(v));
     }
+    if (!m.AssignLayout(layout.slots, layout.free, std::move(entries))) r.Fail("a map's layout is inconsistent");
   }
 };
 
