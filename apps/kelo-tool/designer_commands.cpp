@@ -59,7 +59,8 @@ struct SimulateOptions {
   uint64_t seed = 1;
   bool json = false;
   int maxRounds = 5000;
-  int jobs = 0;  // 0: one per hardware thread
+  int jobs = 0;    // 0: one per hardware thread
+  int career = 5;  // matches per career
 };
 
 int Simulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
@@ -69,6 +70,7 @@ int Simulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   SimulationSetup setup;
   setup.policy = o.policy == "cautious" ? SimulationPolicy::Cautious : SimulationPolicy::Random;
   setup.seed = o.seed;
+  setup.career = o.career;
   setup.maxRounds = o.maxRounds;
   {
     // One engine tells what the configuration holds; every match builds its own.
@@ -87,6 +89,7 @@ int Simulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
   run.seed = o.seed;
   run.matches = o.matches;
   run.maxRounds = o.maxRounds;
+  run.career = o.career;
   run.jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
   std::vector<MatchResult> results;
@@ -99,6 +102,12 @@ int Simulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     out << report.dump(2) << "\n";
   else
     WriteReport(report, out);
+  // A match that cannot go on is a fault of the configuration, not a balance figure.
+  if (const int faulty = FaultyMatches(report); faulty > 0) {
+    err << "error: " << faulty << (faulty == 1 ? " match" : " matches")
+        << " could not go on (stuck on a card, or a round left no table card)\n";
+    return 1;
+  }
   return 0;
 }
 
@@ -127,11 +136,15 @@ void AddDesignerCommands(CLI::App& app, std::vector<Command>& commands) {
   simulate->add_option("--matches", o->matches, "Matches to play")->check(CLI::Range(1, 10000000));
   simulate->add_option("--policy", o->policy, "How the player answers: random or cautious")
       ->check(CLI::IsMember({"random", "cautious"}));
-  simulate->add_option("--seed", o->seed, "Seed of the run: match i plays as `run --seed <seed + 2i>`");
+  simulate->add_option("--seed", o->seed,
+                       "Seed of the run: the career that begins with match i plays as `run --seed <seed + 2i>`");
+  simulate->add_option("--career", o->career,
+                       "Matches per career: consecutive matches on one engine, the past history carried over")
+      ->check(CLI::Range(1, 1000000));
   simulate->add_flag("--json", o->json, "Print the report as one JSON object");
   simulate->add_option("--max-rounds", o->maxRounds, "Stop a match after this many answers")
       ->check(CLI::Range(1, 100000000));
-  simulate->add_option("--jobs", o->jobs, "Processes that play matches (default: one per hardware thread)")
+  simulate->add_option("--jobs", o->jobs, "Processes that play careers (default: one per hardware thread)")
       ->check(CLI::Range(1, 1024));
   commands.push_back({simulate, [o](std::ostream& out, std::ostream& err) { return Simulate(*o, out, err); }});
 }

@@ -58,7 +58,9 @@ Table LoadTable(const fs::path& folder, const std::string& language) {
   Json json;
   try {
     json = Json::parse(in);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only syntax: a number beyond the range of a double is out_of_range, and any
+    // other reader failure must still name the file.
     throw std::runtime_error(file.string() + ": not JSON (" + e.what() + ")");
   }
   if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
@@ -226,7 +228,17 @@ LintResult Lint(const LintOptions& options) {
   auto& pool = *dealer->GetGameContext()->GetCardPool();
   auto root = service.GameState();
 
-  const ConfigurationReferences refs = CollectReferences(documents, options.configs, merged, *root, pool);
+  // The engine has accepted the documents, but the collection reads them once more on its
+  // own; a shape it did not expect is reported against the documents, not let through as
+  // a bare reader message.
+  ConfigurationReferences refs;
+  try {
+    refs = CollectReferences(documents, options.configs, merged, *root, pool);
+  } catch (const Json::exception& e) {
+    std::string names;
+    for (const auto& config : options.configs) names += (names.empty() ? "" : ", ") + config;
+    throw std::runtime_error(names + ": unexpected content (" + e.what() + ")");
+  }
 
   const fs::path content = fs::absolute(options.configs.front()).parent_path().parent_path();
   const fs::path i18n = options.i18nFolder ? fs::path(*options.i18nFolder) : content / "i18n";

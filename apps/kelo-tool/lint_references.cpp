@@ -272,7 +272,8 @@ class Collector {
         for (const auto& id : *ids) Task("Missions", id, place);
     };
     if (auto* r = dynamic_cast<Game::AccomplishMissionRule*>(&rule)) missions(r->Missions);
-    if (auto* r = dynamic_cast<Game::AttemptMissionRule*>(&rule)) missions(r->Missions);
+    if (auto* r = dynamic_cast<Game::AttemptMissionRule*>(&rule); r && r->Missions)
+      for (const auto& id : *r->Missions) Task("Missions", id, place, Use::Counts);
     if (auto* r = dynamic_cast<Game::UnAccomplishMissionRule*>(&rule)) missions(r->Missions);
     if (auto* r = dynamic_cast<Game::UnAccomplishRandomMissionRule*>(&rule)) missions(r->Missions);
     auto achievements = [&](const std::optional<std::vector<std::string>>& ids) {
@@ -301,7 +302,7 @@ class Collector {
     if (auto* done = dynamic_cast<Game::MissionAccomplishedCondition*>(&condition); done && done->Missions)
       for (const auto& id : *done->Missions) Task("Missions", id, place);
     if (auto* tried = dynamic_cast<Game::MissionAttemptedCondition*>(&condition); tried && tried->Missions)
-      for (const auto& id : *tried->Missions) Task("Missions", id, place);
+      for (const auto& id : *tried->Missions) Task("Missions", id, place, Use::Counts);
   }
 
   void State(const Json& object, const std::string& index) {
@@ -319,7 +320,7 @@ class Collector {
     if (id == "Characters")
       if (auto child = object.find("AutoChild"); child != object.end() && child->is_object())
         if (auto style = TextOr(Parameter(*child, "CurrentStyle")); !style.empty()) out_.templateStyle = {style, place};
-    if (path.size() == 3 && path[0] == "Tasks") Task(path[1], path[2], place);
+    if (path.size() == 3 && path[0] == "Tasks") Task(path[1], path[2], place, Use::Declares);
   }
 
   // The place of the States object that made a node, or of the nearest ancestor made by
@@ -335,10 +336,37 @@ class Collector {
 
   void Character(const std::string& id, const std::string& place) { out_.characters.push_back({id, place}); }
   void Key(const std::string& key, const std::string& place) { out_.translationKeys.push_back({key, place}); }
-  void Task(const std::string& type, const std::string& id, const std::string& place) {
-    if (type == "Missions") out_.missions.push_back({id, place});
+  // How a reference uses a task: only a mission that is declared and only ever counted
+  // is a counter (see ConfigurationReferences::counters).
+  enum class Use { Accomplishes, Counts, Declares };
+  void Task(const std::string& type, const std::string& id, const std::string& place, Use use = Use::Accomplishes) {
+    if (type == "Missions") {
+      out_.missions.push_back({id, place});
+      MissionUse& seen = missionUses_[id];
+      seen.declared |= use == Use::Declares;
+      seen.accomplished |= use == Use::Accomplishes;
+    }
     if (type == "Achievements") out_.achievements.push_back({id, place});
   }
+
+ public:
+  // Moves the references of counters out of `missions`; call after every document.
+  void SeparateCounters() {
+    auto isCounter = [&](const NamedReference& r) {
+      auto it = missionUses_.find(r.id);
+      return it != missionUses_.end() && it->second.declared && !it->second.accomplished;
+    };
+    std::vector<NamedReference> missions;
+    for (auto& r : out_.missions) (isCounter(r) ? out_.counters : missions).push_back(std::move(r));
+    out_.missions = std::move(missions);
+  }
+
+ private:
+  struct MissionUse {
+    bool declared = false;
+    bool accomplished = false;
+  };
+  std::unordered_map<std::string, MissionUse> missionUses_;
 
   const Json& merged_;
   Game::KeloRootState& root_;
@@ -373,6 +401,7 @@ ConfigurationReferences CollectReferences(const std::vector<Json>& documents, co
     collector.Document(documents[i], prefix);
   }
   collector.Tree();
+  collector.SeparateCounters();
   return out;
 }
 

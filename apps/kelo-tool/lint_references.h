@@ -77,6 +77,13 @@ struct ConfigurationReferences {
   NamedReference templateStyle;
   std::vector<NamedReference> missions;
   std::vector<NamedReference> achievements;
+  // Counters: tasks of the "Missions" group that a States object declares and that rules
+  // only count (AttemptMissionRule, MissionAttemptedCondition) — nothing accomplishes
+  // them or tests them for accomplishment. They are the rules' bookkeeping, not missions a
+  // player is shown, so they need no database entry and no texts; they are not in
+  // `missions`. A counted task that no States object declares stays a mission, so a
+  // misspelt ID in an attempt rule is still reported.
+  std::vector<NamedReference> counters;
   // Translation keys the configuration needs: questions, answers, names of the cards'
   // characters, effect tooltips, token values. In document order, repeats included.
   std::vector<NamedReference> translationKeys;

@@ -168,6 +168,44 @@ TEST_F(LintTest, DocumentsThatDoNotBuildAreReportedAsValidateReportsThem) {
   EXPECT_EQ(err_.str(), "error: States[0].StateID: parent \"Foo\" not found\n");
 }
 
+// A task that the configuration declares and only counts is bookkeeping, not a mission:
+// it needs no database entry. The same count on an undeclared ID is still a mission (a
+// misspelt counter must not pass unnoticed).
+TEST_F(LintTest, DeclaredTasksThatRulesOnlyCountAreNotMissions) {
+  const std::string clean = Write(dir_ / "content" / "config" / "game.json", kClean);
+  const std::string counter = Write(dir_ / "content" / "config" / "counter.json", R"({
+    "States": [{"StateID": "Tasks.Missions.tally", "Class": "TaskState"}],
+    "RoundRules": [{"Class": "AttemptMission", "Parameters": {"Missions": ["tally", "tallie"]}},
+                   {"Class": "DoNothing", "Conditions": [{"Class": "MissionAttempted",
+                     "Parameters": {"Missions": ["tally"], "Attempts": [2], "Comparisons": [1]}}]}]
+  })");
+  EXPECT_EQ(Run({"lint", clean, counter}), 1) << err_.str();
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u) << out_.str();
+  EXPECT_EQ(lines[0], R"(counter.json: RoundRules[0] (AttemptMissionRule): mission "tallie" is not in missions.json)");
+
+  // Once a rule accomplishes it, the task is a mission like any other.
+  const std::string accomplished = Write(dir_ / "content" / "config" / "done.json", R"({
+    "RoundRules": [{"Class": "AccomplishMission", "Parameters": {"Missions": ["tally"]}}]})");
+  EXPECT_EQ(Run({"lint", clean, counter, accomplished}), 1) << err_.str();
+  EXPECT_NE(out_.str().find(R"(counter.json: States[0] (state "Tasks.Missions.tally"): mission "tally" is not in missions.json)"),
+            std::string::npos)
+      << out_.str();
+}
+
+// Whatever the JSON reader rejects in a table, the error names the file; a number too
+// large for a double is the reader's out_of_range, not a parse error.
+TEST_F(LintTest, UnreadableTablesAreErrorsNamingTheFile) {
+  const std::string config = Write(dir_ / "content" / "config" / "game.json", kClean);
+  const fs::path es = dir_ / "content" / "i18n" / "es.json";
+  for (const char* text : {R"({"hello.q": 1e400})", R"({"hello.q": "x",)", R"(["hello.q"])", R"({"hello.q": 3})"}) {
+    Write(es, text);
+    EXPECT_EQ(Run({"lint", config}), 1) << text;
+    EXPECT_EQ(err_.str().rfind("error: " + es.string() + ": ", 0), 0u) << text << ": " << err_.str();
+    EXPECT_EQ(out_.str(), "") << text;
+  }
+}
+
 TEST(AnswerNameTest, ResponseIDsAreDecimalIntegersShownInTextOrder) {
   EXPECT_EQ(KeloTool::AnswerName("0"), "a1");
   EXPECT_EQ(KeloTool::AnswerName("9"), "a10");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/card_dealer.h"
@@ -110,15 +111,27 @@ std::string_view EndName(MatchResult::End end) {
     case MatchResult::End::Gameover: return "gameover";
     case MatchResult::End::MaxRounds: return "maxRounds";
     case MatchResult::End::Stuck: return "stuck";
+    case MatchResult::End::NoTableCard: return "noTableCard";
   }
   return "gameover";
 }
 
 uint64_t MatchSeed(uint64_t seed, int index) { return seed + 2 * static_cast<uint64_t>(index); }
 
-struct MatchSimulator::Match {
-  Match(CardDealerPtr engine, uint64_t seed) : dealer(std::move(engine)), choices(seed ^ 0x5DEECE66Dull) {
+// One engine and the player on it, over consecutive matches; what is recorded belongs to
+// the match in progress and is started afresh by Begin.
+struct MatchSimulator::Career {
+  Career(CardDealerPtr engine, uint64_t seed) : dealer(std::move(engine)), choices(seed ^ 0x5DEECE66Dull) {
     WatchIndicators();
+  }
+
+  void Begin(int index) {
+    result = MatchResult{};
+    result.index = index;
+    dealt.clear();
+    missions.clear();
+    achievements.clear();
+    quizRunning = false;
   }
 
   void WatchIndicators() {
@@ -132,6 +145,20 @@ struct MatchSimulator::Match {
         if (auto indicator = std::dynamic_pointer_cast<Game::IndicatorState>(node);
             indicator && indicator->MaxRate != INT_MAX && indicator->MinRate != INT_MIN)
           watched.push_back(id);
+  }
+
+  // Whether the round just played put a card on the table. A round that deals nothing
+  // leaves the card just answered lying there, so the table alone cannot tell; the deal
+  // rules can: each clears its ExecResult when it runs and sets it to the card it deals,
+  // and nothing else reads it, so clearing it before the round changes nothing in play.
+  void ForgetDeals() {
+    for (const auto& rule : dealer->GetRuleRegistry()->GetDealRules()) rule->ExecResult.clear();
+  }
+  bool Dealt() const {
+    if (TableCard(Root(dealer)).empty()) return false;
+    for (const auto& rule : dealer->GetRuleRegistry()->GetDealRules())
+      if (!rule->ExecResult.empty()) return true;
+    return false;
   }
 
   // The answers the player could give to the table card; a single forced one for the
@@ -257,13 +284,33 @@ MatchSimulator::MatchSimulator(const Json& merged, SimulationPolicy policy, int 
 
 MatchSimulator::~MatchSimulator() = default;
 
+void MatchSimulator::PlayCareer(int career, int careerLength, int count, uint64_t seed,
+                                const std::function<void(MatchResult)>& done) {
+  const int first = career * careerLength;
+  std::unique_ptr<Career> engine;
+  for (int index = first; index < first + count; ++index) {
+    if (!engine) {
+      const uint64_t careerSeed = MatchSeed(seed, index);
+      Game::KeloGameRule::Rand().Seed(careerSeed);
+      Game::KeloGameState::Rand().Seed(careerSeed + 1);
+      engine = std::make_unique<Career>(factory_->CreateCardDealer(nullptr), careerSeed);
+    }
+    MatchResult result = PlayMatch(*engine, index);
+    // Only a gameover leaves the engine at the start of a match.
+    if (result.end != MatchResult::End::Gameover) engine.reset();
+    done(std::move(result));
+  }
+}
+
 MatchResult MatchSimulator::Play(int index, uint64_t seed) {
-  const uint64_t matchSeed = MatchSeed(seed, index);
-  Game::KeloGameRule::Rand().Seed(matchSeed);
-  Game::KeloGameState::Rand().Seed(matchSeed + 1);
-  Match match(factory_->CreateCardDealer(nullptr), matchSeed);
+  MatchResult out;
+  PlayCareer(index, 1, 1, seed, [&](MatchResult r) { out = std::move(r); });
+  return out;
+}
+
+MatchResult MatchSimulator::PlayMatch(Career& match, int index) {
+  match.Begin(index);
   MatchResult& result = match.result;
-  result.index = index;
   match.Observe();
   for (;;) {
     const GameStatePtr root = Root(match.dealer);
@@ -274,6 +321,11 @@ MatchResult MatchSimulator::Play(int index, uint64_t seed) {
       break;
     }
     const std::string card = TableCard(root);
+    if (card.empty()) {
+      result.end = MatchResult::End::NoTableCard;
+      result.days = before.days;
+      break;
+    }
     bool forced = false;
     const std::vector<std::string> answers = match.Answers(card, forced);
     if (answers.empty()) {
@@ -282,6 +334,7 @@ MatchResult MatchSimulator::Play(int index, uint64_t seed) {
       result.days = before.days;
       break;
     }
+    match.ForgetDeals();
     if (forced || answers.size() == 1)
       match.dealer->PlayRound(card, answers.front());
     else if (policy_ == SimulationPolicy::Random)
@@ -289,17 +342,23 @@ MatchResult MatchSimulator::Play(int index, uint64_t seed) {
     else
       match.PlayCautiously(card, answers, before);
     ++result.rounds;
+    result.endCard = card;
     const MatchCounters after = MatchCounters::Of(Root(match.dealer));
     if (after.EndedSince(before)) {
       result.end = MatchResult::End::Gameover;
-      result.endCard = card;
       result.days = before.hasPastHistory ? after.totalDays - before.totalDays : before.days;
+      break;
+    }
+    if (!match.Dealt()) {
+      result.end = MatchResult::End::NoTableCard;
+      result.days = after.days;
       break;
     }
     match.Observe();
   }
+  if (result.end == MatchResult::End::MaxRounds) result.endCard.clear();
   if (match.quizRunning) ++result.quiz.unfinished;
-  return result;
+  return std::move(result);
 }
 
 Json MatchToJson(const MatchResult& r) {
@@ -322,7 +381,10 @@ MatchResult MatchFromJson(const Json& json) {
   MatchResult r;
   r.index = json.at("index").get<int>();
   const std::string end = json.at("end").get<std::string>();
-  r.end = end == "stuck" ? MatchResult::End::Stuck : end == "maxRounds" ? MatchResult::End::MaxRounds : MatchResult::End::Gameover;
+  r.end = end == "stuck"         ? MatchResult::End::Stuck
+          : end == "maxRounds"   ? MatchResult::End::MaxRounds
+          : end == "noTableCard" ? MatchResult::End::NoTableCard
+                                 : MatchResult::End::Gameover;
   r.endCard = json.at("endCard").get<std::string>();
   r.rounds = json.at("rounds").get<int>();
   r.days = json.at("days").get<int>();

@@ -26,18 +26,32 @@
 //
 // A match ends when a gameover restarts the engine: the past history's TotalMatches
 // grows during a round (without a past history, the round counter going back). It also
-// ends after maxRounds answers, or when it is stuck.
+// ends after maxRounds answers, when it is stuck, or when a round leaves no card on the
+// table (noTableCard: a fault of the configuration, as the screen would have nothing to
+// show).
 //
-// Repeatability: match i of a run seeded S plays with the shared generators seeded as
-// `kelo-tool run --seed <S + 2i>` seeds them, and its policy generator from the same
-// number, whatever the matches played before it in the process; so matches are
-// independent and may be played in any order or process.
+// Careers: a player does not meet the game once. Matches are played in careers of
+// consecutive matches on one engine, as on a phone: a gameover restarts the match in the
+// same engine, so the past history (earlier matches' accomplishments, seen characters,
+// attempts, TotalMatches) carries over, and content that needs an earlier match can be
+// reached. Career c of a run seeded S in careers of K holds matches cK .. cK + K - 1; it
+// plays with the shared generators seeded as `kelo-tool run --seed <MatchSeed(S, cK)>`
+// seeds them and its policy generator from the same number, and its matches follow one
+// another on those generators. A match that does not end by gameover leaves its engine in
+// the middle of a match; the career's remaining matches then start a new career on a
+// fresh engine, seeded by the first of them (MatchSeed of its index).
+//
+// Repeatability: the results depend only on the run seed, the career length and the
+// configuration, whatever the careers played before in the process; careers are
+// independent and may be played in any order or process. With careers of one match,
+// match i is exactly `kelo-tool run --seed <S + 2i>`.
 //
 // Thread: the shared generators are global, so one simulator plays at a time per
 // process (simulation_runner.h plays in parallel in child processes).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,11 +77,12 @@ struct QuizOutcomes {
 };
 
 struct MatchResult {
-  enum class End { Gameover, MaxRounds, Stuck };
+  enum class End { Gameover, MaxRounds, Stuck, NoTableCard };
 
   int index = 0;
   End end = End::Gameover;
-  std::string endCard;  // the card answered last (Gameover) or the one that could not be (Stuck)
+  // The card answered last (Gameover, NoTableCard) or the one that could not be (Stuck).
+  std::string endCard;
   int rounds = 0;       // answers given
   int days = 0;         // the match's days
   int act = 0;          // the highest act reached
@@ -83,26 +98,37 @@ struct MatchResult {
 ZeltUtility::Json MatchToJson(const MatchResult& result);
 // Expects a MatchToJson object; throws nlohmann's exceptions otherwise.
 MatchResult MatchFromJson(const ZeltUtility::Json& json);
-std::string_view EndName(MatchResult::End end);  // "gameover", "maxRounds", "stuck"
+// "gameover", "maxRounds", "stuck", "noTableCard".
+std::string_view EndName(MatchResult::End end);
 
-// The number that seeds match `index` of a run seeded `seed` (see above).
+// The number that seeds a career (or a match played alone) whose first match is `index`
+// of a run seeded `seed` (see above).
 uint64_t MatchSeed(uint64_t seed, int index);
 
 class MatchSimulator {
  public:
   // Expects the merged configuration documents; the factory reads them again for each
-  // match, which starts from a fresh engine.
+  // career, which starts from a fresh engine.
   MatchSimulator(const ZeltUtility::Json& merged, SimulationPolicy policy, int maxRounds);
   ~MatchSimulator();
   MatchSimulator(const MatchSimulator&) = delete;
   MatchSimulator& operator=(const MatchSimulator&) = delete;
 
-  // Plays match `index` of a run seeded `seed`. Failures of the configuration or of
-  // rules propagate.
+  // Plays career `career` of a run seeded `seed` in careers of `careerLength` matches:
+  // `count` matches (1..careerLength; fewer for the last career of a run), indexed from
+  // career * careerLength. `done` receives each result as its match ends, in index order.
+  // Failures of the configuration or of rules propagate; the matches reported before are
+  // complete.
+  void PlayCareer(int career, int careerLength, int count, uint64_t seed,
+                  const std::function<void(MatchResult)>& done);
+
+  // Match `index` of a run seeded `seed`, played alone on a fresh engine (a career of one).
   MatchResult Play(int index, uint64_t seed);
 
  private:
-  struct Match;
+  struct Career;
+  // Plays one match on the career's engine, from its current table card.
+  MatchResult PlayMatch(Career& career, int index);
   std::unique_ptr<ZeltCardKeloGame::KeloJsonFactory> factory_;
   SimulationPolicy policy_;
   int maxRounds_;

@@ -107,8 +107,8 @@ double Quantile(const std::vector<double>& sorted, double q) {
 Json Summarise(const std::vector<MatchResult>& results, const SimulationSetup& setup) {
   const double matches = static_cast<double>(results.size());
   std::vector<double> rounds, years;
-  std::map<std::string, int> ended{{"gameover", 0}, {"maxRounds", 0}, {"stuck", 0}};
-  std::unordered_map<std::string, int> gameovers, stuck;
+  std::map<std::string, int> ended{{"gameover", 0}, {"maxRounds", 0}, {"stuck", 0}, {"noTableCard", 0}};
+  std::unordered_map<std::string, int> gameovers, stuck, noTableCard;
   std::unordered_map<std::string, int> reboots;
   std::vector<std::string> reasons;  // in order of first appearance
   int rebootTotal = 0;
@@ -125,6 +125,7 @@ Json Summarise(const std::vector<MatchResult>& results, const SimulationSetup& s
     ++ended[std::string(EndName(r.end))];
     if (r.end == MatchResult::End::Gameover) ++gameovers[r.endCard];
     if (r.end == MatchResult::End::Stuck) ++stuck[r.endCard];
+    if (r.end == MatchResult::End::NoTableCard) ++noTableCard[r.endCard];
     for (const auto& [reason, count] : r.reboots) {
       if (!reboots.count(reason)) reasons.push_back(reason);
       reboots[reason] += count;
@@ -157,12 +158,14 @@ Json Summarise(const std::vector<MatchResult>& results, const SimulationSetup& s
       {"matches", results.size()},
       {"policy", setup.policy == SimulationPolicy::Random ? "random" : "cautious"},
       {"seed", setup.seed},
+      {"career", setup.career},
       {"maxRounds", setup.maxRounds},
       {"ended", Json(ended)},
       {"rounds", Distribution(rounds)},
       {"years", Distribution(years)},
       {"gameovers", ByCount(gameovers)},
       {"stuck", ByCount(stuck)},
+      {"noTableCard", ByCount(noTableCard)},
       {"reboots", Json{{"total", rebootTotal}, {"perMatch", Share(rebootTotal, matches)}, {"byReason", byReason}}},
       {"acts", Json{{"highest", acts},
                     {"lastAct", lastAct},
@@ -184,11 +187,12 @@ Json Summarise(const std::vector<MatchResult>& results, const SimulationSetup& s
 
 void WriteReport(const Json& report, std::ostream& out) {
   const double matches = report["matches"].get<double>();
-  out << report["matches"].get<size_t>() << " matches, policy " << report["policy"].get<std::string>() << ", seed "
-      << report["seed"].get<uint64_t>() << "\n";
+  out << report["matches"].get<size_t>() << " matches in careers of " << report["career"].get<int>() << ", policy "
+      << report["policy"].get<std::string>() << ", seed " << report["seed"].get<uint64_t>() << "\n";
   const Json& ended = report["ended"];
   out << "ended: " << ended["gameover"].get<int>() << " by gameover, " << ended["maxRounds"].get<int>() << " at "
-      << report["maxRounds"].get<int>() << " rounds, " << ended["stuck"].get<int>() << " stuck\n";
+      << report["maxRounds"].get<int>() << " rounds, " << ended["stuck"].get<int>() << " stuck, "
+      << ended["noTableCard"].get<int>() << " without a table card\n";
   WriteDistribution(out, "rounds", report["rounds"]);
   WriteDistribution(out, "years", report["years"]);
   out << "gameovers by card: ";
@@ -197,6 +201,11 @@ void WriteReport(const Json& report, std::ostream& out) {
   if (!report["stuck"].empty()) {
     out << "stuck on: ";
     WriteCounts(out, report["stuck"], matches);
+    out << "\n";
+  }
+  if (!report["noTableCard"].empty()) {
+    out << "no table card after answering: ";
+    WriteCounts(out, report["noTableCard"], matches);
     out << "\n";
   }
   const Json& reboots = report["reboots"];
@@ -226,6 +235,11 @@ void WriteReport(const Json& report, std::ostream& out) {
   out << "quizzes: " << quiz["started"].get<int>() << " started, " << quiz["passed"].get<int>() << " passed, "
       << quiz["failed"].get<int>() << " failed, " << quiz["abandoned"].get<int>() << " abandoned, "
       << quiz["unfinished"].get<int>() << " unfinished\n";
+}
+
+int FaultyMatches(const Json& report) {
+  const Json& ended = report.at("ended");
+  return ended.at("stuck").get<int>() + ended.at("noTableCard").get<int>();
 }
 
 }  // namespace KeloTool

@@ -1,5 +1,6 @@
 // The report of a simulation run: the distribution of match lengths (rounds and years:
-// median, quartiles, minimum, maximum), how matches ended, reboots by reason, gameovers
+// median, quartiles, minimum, maximum), how matches ended (and on which card the stuck
+// ones, and after which answer the rounds that left no table card), reboots by reason, gameovers
 // by card, the acts reached, the share of cards ever dealt (and which never were), how
 // many matches accomplished each mission and achievement (and which none did), and the
 // quizzes' outcomes.
@@ -22,6 +23,7 @@ namespace KeloTool {
 struct SimulationSetup {
   SimulationPolicy policy = SimulationPolicy::Random;
   uint64_t seed = 0;
+  int career = 1;  // matches per career
   int maxRounds = 0;
   std::vector<std::string> cards;         // the pool's card IDs, in pool order
   std::vector<std::string> missions;      // those the configuration names, in its order
@@ -33,6 +35,10 @@ struct SimulationSetup {
 ZeltUtility::Json Summarise(const std::vector<MatchResult>& results, const SimulationSetup& setup);
 
 void WriteReport(const ZeltUtility::Json& report, std::ostream& out);
+
+// The matches of a report that show a fault of the configuration: those stuck on a card
+// nobody can answer and those in which a round left no card on the table.
+int FaultyMatches(const ZeltUtility::Json& report);
 
 // The quantile q (0..1) of sorted values, interpolating linearly; 0 for no values.
 double Quantile(const std::vector<double>& sorted, double q);

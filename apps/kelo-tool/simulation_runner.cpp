@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,9 +19,30 @@ namespace {
 
 using ZeltUtility::Json;
 
+int CareerLength(const SimulationRun& run) { return std::max(run.career, 1); }
+
 std::runtime_error MatchFailure(const SimulationRun& run, int index, const std::string& message) {
-  return std::runtime_error("match " + std::to_string(index) + " (run --seed " +
-                            std::to_string(MatchSeed(run.seed, index)) + "): " + message);
+  const int length = CareerLength(run);
+  const int first = index / length * length;
+  const std::string seed = "run --seed " + std::to_string(MatchSeed(run.seed, first));
+  const std::string where =
+      index == first ? seed : "match " + std::to_string(index - first + 1) + " of the career of " + seed;
+  return std::runtime_error("match " + std::to_string(index) + " (" + where + "): " + message);
+}
+
+int Careers(const SimulationRun& run) { return (run.matches + CareerLength(run) - 1) / CareerLength(run); }
+
+// Plays career `career` of the run, handing each match to `done`; on a failure, `index`
+// names the match that failed.
+void PlayCareer(MatchSimulator& simulator, const SimulationRun& run, int career, int& index,
+                const std::function<void(MatchResult)>& done) {
+  const int length = CareerLength(run);
+  index = career * length;
+  const int count = std::min(length, run.matches - index);
+  simulator.PlayCareer(career, length, count, run.seed, [&](MatchResult result) {
+    done(std::move(result));
+    ++index;
+  });
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -37,12 +59,15 @@ bool WriteAll(int fd, const std::string& text) {
 // A worker's whole life; returns its exit code. Nothing may escape it: it runs in the
 // child of a fork, above the caller's stack.
 int WorkerMain(int fd, int worker, const Json& merged, const SimulationRun& run) noexcept {
-  int index = worker;
+  int index = worker * CareerLength(run);
+  bool written = true;
   try {
     MatchSimulator simulator(merged, run.policy, run.maxRounds);
-    for (; index < run.matches; index += run.jobs)
-      if (!WriteAll(fd, MatchToJson(simulator.Play(index, run.seed)).dump() + "\n")) return 2;
-    return 0;
+    for (int career = worker; career < Careers(run) && written; career += run.jobs)
+      PlayCareer(simulator, run, career, index, [&](MatchResult result) {
+        written = written && WriteAll(fd, MatchToJson(result).dump() + "\n");
+      });
+    return written ? 0 : 2;
   } catch (const std::exception& e) {
     WriteAll(fd, Json{{"index", index}, {"error", e.what()}}.dump() + "\n");
   } catch (...) {
@@ -76,18 +101,22 @@ void StopAll(std::vector<Worker>& workers) {
 std::vector<MatchResult> RunMatches(const Json& merged, const SimulationRun& run,
                                     const std::function<void(int done)>& progress) {
   std::vector<std::optional<MatchResult>> slots(static_cast<size_t>(std::max(run.matches, 0)));
-  const int jobs = std::clamp(run.jobs, 1, std::max(run.matches, 1));
+  const int jobs = std::clamp(run.jobs, 1, std::max(Careers(run), 1));
   int done = 0;
 
   if (jobs == 1) {
     MatchSimulator simulator(merged, run.policy, run.maxRounds);
-    for (int i = 0; i < run.matches; ++i) {
+    for (int career = 0; career < Careers(run); ++career) {
+      int index = 0;
       try {
-        slots[i] = simulator.Play(i, run.seed);
+        PlayCareer(simulator, run, career, index, [&](MatchResult result) {
+          const size_t slot = static_cast<size_t>(result.index);
+          slots[slot] = std::move(result);
+          if (progress) progress(++done);
+        });
       } catch (const std::exception& e) {
-        throw MatchFailure(run, i, e.what());
+        throw MatchFailure(run, index, e.what());
       }
-      if (progress) progress(++done);
     }
   } else {
     SimulationRun shared = run;

@@ -119,7 +119,7 @@ TEST_F(SimulationTest, ACautiousPlayerKeepsTheIndicatorsAwayFromTheEnds) {
   const Json report = Simulate({"--matches", "4", "--policy", "cautious", "--jobs", "1"});
   EXPECT_EQ(report["matches"], 4);
   EXPECT_EQ(report["policy"], "cautious");
-  EXPECT_EQ(report["ended"], Json::parse(R"({"gameover": 4, "maxRounds": 0, "stuck": 0})"));
+  EXPECT_EQ(report["ended"], Json::parse(R"({"gameover": 4, "maxRounds": 0, "noTableCard": 0, "stuck": 0})"));
   EXPECT_EQ(report["rounds"], Json::parse(R"({"median": 6.0, "q1": 6.0, "q3": 6.0, "min": 6.0, "max": 6.0})"));
   EXPECT_EQ(report["years"], Json::parse(R"({"median": 1.0, "q1": 1.0, "q3": 1.0, "min": 1.0, "max": 1.0})"));
   EXPECT_EQ(report["gameovers"], Json::parse(R"({"end": 4})"));
@@ -137,7 +137,7 @@ TEST_F(SimulationTest, ACautiousPlayerKeepsTheIndicatorsAwayFromTheEnds) {
   std::ostringstream text;
   KeloTool::WriteReport(report, text);
   const std::string printed = text.str();
-  for (const char* line : {"ended: 4 by gameover, 0 at 5000 rounds, 0 stuck\n",
+  for (const char* line : {"ended: 4 by gameover, 0 at 5000 rounds, 0 stuck, 0 without a table card\n",
                            "rounds: median 6, quartiles 6 to 6, min 6, max 6\n",
                            "gameovers by card: end 4 (100.0%)\n",
                            "reboots: 1.00 per match; ex:over 4\n",
@@ -162,7 +162,7 @@ TEST_F(SimulationTest, MatchesAreRepeatableAndIndependentOfTheProcessesThatPlayT
 
 TEST_F(SimulationTest, AMatchStopsAtTheRoundLimit) {
   const Json report = Simulate({"--matches", "3", "--max-rounds", "3", "--jobs", "2"});
-  EXPECT_EQ(report["ended"], Json::parse(R"({"gameover": 0, "maxRounds": 3, "stuck": 0})"));
+  EXPECT_EQ(report["ended"], Json::parse(R"({"gameover": 0, "maxRounds": 3, "noTableCard": 0, "stuck": 0})"));
   EXPECT_EQ(report["rounds"]["max"], 3.0);
   EXPECT_EQ(report["years"]["max"], 219 / 365.0);
   EXPECT_EQ(report["gameovers"], Json::object());
@@ -180,6 +180,72 @@ TEST_F(SimulationTest, AFailingRuleNamesTheMatchToReplay) {
     err_.str("");
     EXPECT_EQ(KeloTool::Run({"simulate", config_, "--matches", "2", "--seed", "5", "--jobs", jobs}, out_, err_), 1);
     EXPECT_EQ(err_.str().rfind("error: match 0 (run --seed 5): ", 0), 0u) << err_.str();
+  }
+}
+
+// In a career the matches after the first are played by a returning player: the past
+// history carries over, so a card that only a second match deals ("again", asked for while
+// IsFirstMatchCondition holds, in place of "crash") is met, and only in the second match.
+TEST_F(SimulationTest, LaterMatchesOfACareerSeeThePastHistory) {
+  std::string game = kTinyGame;
+  const std::string crash = R"({"Class": "RequestCard", "Parameters": {"RequestedCard": "crash"}})";
+  game.replace(game.find(crash) + crash.size(), 0,
+               R"(, {"Class": "RequestCard", "Parameters": {"RequestedCard": "again"}, "Conditions": [{"Class": "IsFirstMatch"}]})");
+  game.replace(game.find(R"({"CardID": "ghost")"), 0,
+               R"({"CardID": "again", "Parameters": {"Character": "host"}, "ResponseRules": [
+                    {"Class": "AccomplishAchievement", "Parameters": {"Achievements": ["a_back"]}, "ResponseIDs": ["0"]},
+                    {"Class": "RequestCard", "Parameters": {"RequestedCard": "teacher"}, "ResponseIDs": ["0"]}]}, )");
+  std::ofstream(config_) << game;
+
+  const Json alone = Simulate({"--matches", "6", "--career", "1", "--jobs", "1"});
+  EXPECT_EQ(alone["career"], 1);
+  EXPECT_NE(alone["cards"]["neverDealt"].dump().find("\"again\""), std::string::npos) << alone["cards"];
+  EXPECT_EQ(alone["achievements"]["accomplished"]["a_back"], 0);
+
+  // Careers of three: the second match of each sees TotalMatches 1; the third 2, so not.
+  const Json careers = Simulate({"--matches", "6", "--career", "3", "--jobs", "1"});
+  EXPECT_EQ(careers["career"], 3);
+  EXPECT_EQ(careers["ended"]["gameover"], 6);
+  EXPECT_EQ(careers["achievements"]["accomplished"]["a_back"], 2);
+  EXPECT_EQ(careers["cards"]["neverDealt"].dump().find("\"again\""), std::string::npos) << careers["cards"];
+  // Each match is counted on its own: the days of one match, not of the career.
+  EXPECT_EQ(careers["years"]["min"], 1.0);
+  EXPECT_EQ(careers["years"]["max"], 1.0);
+
+  // Careers are independent of the processes that play them, and a short last career
+  // still plays the run's count.
+  EXPECT_EQ(Simulate({"--matches", "6", "--career", "3", "--jobs", "2"}), careers);
+  EXPECT_EQ(Simulate({"--matches", "5", "--career", "3", "--jobs", "2"})["matches"], 5);
+}
+
+// A match that cannot go on is a fault of the content: the report says where, and the
+// command fails so that a scripted run notices.
+TEST_F(SimulationTest, StuckMatchesAndRoundsWithoutATableCardFailTheRun) {
+  struct Case {
+    const char* key;  // the way the matches end
+    std::vector<std::pair<std::string, std::string>> edits;
+  };
+  const std::vector<Case> cases = {
+      // "teacher" loses its only answer: nobody can answer it.
+      {"stuck", {{R"("ResponseRules": [
+      {"Class": "StartQuiz", "ResponseIDs": ["0"]}])", R"("ResponseRules": [])"}}},
+      // Nothing is asked for after "crash" and the deck is empty: the round deals nothing.
+      {"noTableCard",
+       {{R"({"Class": "RequestCard", "Parameters": {"RequestedCard": "teacher"}, "ResponseIDs": ["0"]})",
+         R"({"Class": "DoNothing", "ResponseIDs": ["0"]})"},
+        {R"("DeckRules": [{"Class": "PutInDeck"}], )", ""}}},
+  };
+  for (const auto& c : cases) {
+    std::string game = kTinyGame;
+    for (const auto& [from, to] : c.edits) game.replace(game.find(from), from.size(), to);
+    std::ofstream(config_) << game;
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(KeloTool::Run({"simulate", config_, "--json", "--matches", "2", "--jobs", "1"}, out_, err_), 1) << c.key;
+    EXPECT_EQ(err_.str(), "error: 2 matches could not go on (stuck on a card, or a round left no table card)\n")
+        << c.key;
+    const Json report = Json::parse(out_.str());
+    EXPECT_EQ(report["ended"][c.key], 2) << c.key << ": " << report["ended"];
   }
 }
 
