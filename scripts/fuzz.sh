@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the "fuzz" preset (clang, libFuzzer, address and undefined sanitizers) and runs every
-# fuzz target for SECONDS each (default 30), all at once, on its corpus. Exits non-zero on any
-# finding: a crash, a sanitizer report, a hang past the time limit, memory past the limit.
-#   scripts/fuzz.sh [SECONDS]
-# Long runs (README): scripts/fuzz.sh 1800   — half an hour per target, in parallel.
+# fuzz target for SECONDS each (default 30) on its corpus. Exits non-zero on any finding: a
+# crash, a sanitizer report, a hang past the time limit, memory past the limit.
+#   scripts/fuzz.sh [-j JOBS] [-r RUNS] [SECONDS]
+#   -j JOBS  targets run at once (default: the number of cores, so all of them on a large
+#            machine); CI runs two at a time on its two cores.
+#   -r RUNS  also stop each target after RUNS executions (whichever comes first).
+# Long runs (README): scripts/fuzz.sh -j 6 -r 1000000 7200   — a million executions per target.
 #
 # Corpora: fuzz/corpus/<target>/ holds the committed seeds (read only here); the seeds are also
 # made afresh from the current code by fuzz_make_seeds into build/fuzz/seeds/, and what the
@@ -13,11 +16,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${1:-30}"
-if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
-  echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+usage() {
+  echo "usage: scripts/fuzz.sh [-j JOBS] [-r RUNS] [SECONDS]" >&2
   exit 2
-fi
+}
+jobs="$(nproc)"
+runs=0
+while getopts "j:r:" option; do
+  case "$option" in
+    j) jobs="$OPTARG" ;;
+    r) runs="$OPTARG" ;;
+    *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+seconds="${1:-30}"
+for number in "$seconds" "$jobs"; do
+  if ! [[ "$number" =~ ^[0-9]+$ ]] || [ "$number" -lt 1 ]; then usage; fi
+done
+if ! [[ "$runs" =~ ^[0-9]+$ ]]; then usage; fi
 
 targets=(fuzz_json_factory fuzz_graph_reader fuzz_save_file fuzz_translations fuzz_preferences
          fuzz_content_databases)
@@ -35,29 +52,45 @@ mkdir -p fuzz/findings
 # only spares a heavily loaded machine a false timeout. The loggers of the code under
 # test write to the standard streams, which are closed (-close_fd_mask=3); libFuzzer's own
 # report and the sanitizers' still go to the log.
-pids=()
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
+# Each target records its exit status and its wall time beside its log; at most JOBS run at
+# once.
+run_target() {
+  local target="$1" corpus="$build/corpus/$1" started status
   mkdir -p "$corpus"
-  options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048
-           -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="fuzz/findings/$target-")
+  local options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048
+                 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="fuzz/findings/$target-")
+  if [ "$runs" -gt 0 ]; then options+=(-runs="$runs"); fi
   if [ "$target" = fuzz_json_factory ]; then options+=(-dict="$build/seeds/fuzz_json_factory.dict"); fi
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  started=$(date +%s)
+  if ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$build/fuzz/$target" "${options[@]}" "$corpus" "fuzz/corpus/$target" "$build/seeds/$target" \
-    >"$build/$target.log" 2>&1 &
-  pids+=($!)
+    >"$build/$target.log" 2>&1; then
+    status=0
+  else
+    status=$?
+  fi
+  echo "$status $(($(date +%s) - started))" >"$build/$target.status"
+}
+
+for target in "${targets[@]}"; do
+  rm -f "$build/$target.status"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_target "$target" &
 done
+wait
 
 status=0
-for i in "${!targets[@]}"; do
-  target="${targets[$i]}"
-  if wait "${pids[$i]}"; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || true)
-    echo "$target: ok, ${runs:-?} executions in ${seconds}s"
+for target in "${targets[@]}"; do
+  read -r code took <"$build/$target.status" || code=1
+  log="$build/$target.log"
+  if [ "$code" = 0 ]; then
+    executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+    coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+    echo "$target: ok, ${executed:-?} executions in ${took}s, coverage ${coverage:-?}"
   else
     status=1
-    echo "$target: FINDING (log: $build/$target.log)"
-    grep -E 'ERROR:|SUMMARY:|Test unit written' "$build/$target.log" | head -5 | sed 's/^/  /'
+    echo "$target: FINDING (log: $log)"
+    grep -E 'ERROR:|SUMMARY:|Test unit written' "$log" | head -5 | sed 's/^/  /'
   fi
 done
 exit "$status"

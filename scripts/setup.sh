@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  g++ clang libclang-rt-14-dev llvm
+  g++ clang clang-14 libclang-rt-14-dev llvm  # clang 14, libFuzzer and llvm-symbolizer: scripts/fuzz.sh
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libssl-dev libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev

@@ -50,6 +50,27 @@ const Json* ObjectAt(const Json& object, const char* key, const std::string& pat
   return &*it;
 }
 
+// The nodes of the subtree under node, itself included; the walk stops once the count
+// passes limit, so that a tree far too large costs no more than the limit to measure.
+size_t CountNodes(const ZeltCardGameEngine::GameState& node, size_t limit) {
+  size_t count = 0;
+  std::vector<const ZeltCardGameEngine::GameState*> pending{&node};
+  while (!pending.empty() && count <= limit) {
+    const ZeltCardGameEngine::GameState* next = pending.back();
+    pending.pop_back();
+    ++count;
+    for (const auto& [id, child] : next->Children()) pending.push_back(child.get());
+  }
+  return count;
+}
+
+// Adds count to made, or fails at path when that would pass limit; what names the objects.
+void Charge(size_t& made, size_t count, size_t limit, const char* what, const std::string& path) {
+  if (count > limit - made)
+    throw ConfigError(path, "would make more than " + std::to_string(limit) + " " + what);
+  made += count;
+}
+
 void RequireObject(const Json& value, const std::string& path) {
   if (!value.is_object()) ZeltUtility::ThrowConversion(path, value, "an object");
 }
@@ -182,9 +203,11 @@ void KeloJsonFactory::FillCardPool(CardPoolPtr& Pool) {
 // ---- rules ----
 
 void KeloJsonFactory::FillRuleRegistry(RuleRegistryPtr& Registry) {
+  size_t made = 0;
   for (const char* page : {"Init", "Round", "Deal", "Wrapup"}) {
     const std::string key = std::string(page) + "Rules";
-    if (const Json* rules = ArrayAt(config_, key.c_str(), "")) AddRulesToRegistry(*rules, page, "", *Registry, key);
+    if (const Json* rules = ArrayAt(config_, key.c_str(), ""))
+      AddRulesToRegistry(*rules, page, "", *Registry, key, made);
   }
   const Json* cards = ArrayAt(config_, "Cards", "");
   if (!cards) return;
@@ -197,23 +220,27 @@ void KeloJsonFactory::FillRuleRegistry(RuleRegistryPtr& Registry) {
     for (const char* page : {"Deck", "Pickup", "Response"}) {
       const std::string key = std::string(page) + "Rules";
       if (const Json* rules = ArrayAt(card, key.c_str(), path))
-        AddRulesToRegistry(*rules, page, cardId, *Registry, path + "." + key);
+        AddRulesToRegistry(*rules, page, cardId, *Registry, path + "." + key, made);
     }
   }
 }
 
 void KeloJsonFactory::AddRulesToRegistry(const Json& Rules, const std::string& Page, const std::string& CardID,
-                                         RuleRegistry& Registry, const std::string& Path) const {
+                                         RuleRegistry& Registry, const std::string& Path, size_t& Made) const {
   for (size_t i = 0; i < Rules.size(); ++i) {
     const Json& rule = Rules[i];
     const std::string path = Index(Path, i);
     RequireObject(rule, path);
+    const Json* conditions = ArrayAt(rule, "Conditions", path);
+    const size_t perRule = 1 + (conditions ? conditions->size() : 0);
     if (Page != "Response") {
+      Charge(Made, perRule, kMaxRuleObjects, "rules and conditions", path);
       AddRuleToRegistry(rule, Page, CardID, "", Registry, path);
       continue;
     }
     const Json* responses = ArrayAt(rule, "ResponseIDs", path);
     if (!responses) throw ConfigError(path + ".ResponseIDs", "missing");
+    Charge(Made, responses->size() * perRule, kMaxRuleObjects, "rules and conditions", path);
     for (size_t r = 0; r < responses->size(); ++r)
       AddRuleToRegistry(rule, Page, CardID, JsonAsText((*responses)[r], Index(path + ".ResponseIDs", r)), Registry,
                         path);
@@ -286,6 +313,7 @@ void KeloJsonFactory::FillGameState(GameStatePtr& State) {
     SetParameters(*rootConfig, *root, "Default.RootState");
     State = root;
   }
+  size_t made = 0;
   for (size_t i = 0; i < states->size(); ++i) {
     const Json& object = (*states)[i];
     const std::string path = Index("States", i);
@@ -304,9 +332,19 @@ void KeloJsonFactory::FillGameState(GameStatePtr& State) {
       const std::string source = JsonAsText(*from, path + ".CloneFrom");
       GameStatePtr original = State->Get(source);
       if (!original) throw ConfigError(path + ".CloneFrom", "\"" + source + "\" not found");
+      Charge(made, CountNodes(*original, kMaxStateNodes - made), kMaxStateNodes, "state nodes",
+             path + ".CloneFrom");
       node = original->DeepClone(id);
     } else {
+      Charge(made, 1, kMaxStateNodes, "state nodes", path);
       node = std::dynamic_pointer_cast<ZeltCardGameEngine::GameState>(NewCleanObject(object, "State", ConstructArgs{id}, path));
+    }
+    // The template and each of its default children are one node: a template is made here
+    // without children, and its own "AutoChild" is not read. Nodes that a path creates on
+    // the way are at most one per segment the document writes.
+    if (ObjectAt(object, "AutoChild", path)) {
+      const Json* defaults = ArrayAt(object, "DefaultSet", path);
+      Charge(made, 1 + (defaults ? defaults->size() : 0), kMaxStateNodes, "state nodes", path + ".AutoChild");
     }
     SetStateAutoChild(object, node, path);
     SetParameters(object, *node, path);

@@ -11,8 +11,16 @@
 // Every error of the document aborts the build with a ZeltUtility::ConfigError whose
 // message names the place as a path ("Cards[3].ResponseRules[1].ResponseIDs: missing")
 // and what was expected; nothing is built in part.
+//
+// Size: the document's copy features multiply what it writes. "CloneFrom" copies a whole
+// subtree, so a chain of copies of an ancestor doubles the tree with each object, and a
+// response rule is made once per entry of its "ResponseIDs", conditions included. The
+// factory therefore creates at most kMaxStateNodes state nodes and kMaxRuleObjects rules and
+// conditions; a document that asks for more is a ConfigError at the object that crosses the
+// limit, before the copies are made.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -30,6 +38,15 @@ class KeloJsonFactory : public ZeltCardGameEngine::GameFactory {
   // the factory; by default it is every game class.
   explicit KeloJsonFactory(Json Config, const ZeltUtility::ClassRegistry* Registry = nullptr);
   explicit KeloJsonFactory(const std::vector<Json>& Configs, const ZeltUtility::ClassRegistry* Registry = nullptr);
+
+  // The shipped configuration's state tree holds a few thousand nodes and it makes about
+  // 1,500 rules and conditions. Every round the engine copies the whole state tree once per
+  // predicted response, so the tree's size is paid again in each round: at 100,000 nodes a
+  // fresh match and four rounds already take five seconds and 600 MB under the address
+  // sanitizer. Rules are made once and never copied; the same bound leaves room for content
+  // sixty times the shipped one.
+  static constexpr size_t kMaxStateNodes = 100'000;
+  static constexpr size_t kMaxRuleObjects = 100'000;
 
   // Parses one document; a syntax error is a ConfigError naming the document and the
   // place.
@@ -63,8 +80,10 @@ class KeloJsonFactory : public ZeltCardGameEngine::GameFactory {
                          const std::string& Path) const;
   void SetStateDefaultParameters(const Json& Object, const ZeltCardGameEngine::GameStatePtr& Node,
                                  const std::string& Path) const;
+  // Made counts the rules and conditions created so far, against kMaxRuleObjects.
   void AddRulesToRegistry(const Json& Rules, const std::string& Page, const std::string& CardID,
-                          ZeltCardGameEngine::RuleRegistry& Registry, const std::string& Path) const;
+                          ZeltCardGameEngine::RuleRegistry& Registry, const std::string& Path,
+                          size_t& Made) const;
   void AddRuleToRegistry(const Json& Rule, const std::string& Page, const std::string& CardID,
                          const std::string& ResponseID, ZeltCardGameEngine::RuleRegistry& Registry,
                          const std::string& Path) const;

@@ -263,6 +263,59 @@ TEST(KeloJsonFactory, ErrorsNameThePlace) {
   }
 }
 
+// The copy features multiply what a document writes: a chain of copies of an ancestor
+// doubles the tree with every object, and a response rule is made once per response with
+// all its conditions. The build stops at the object that would cross the limit, before
+// making the copies.
+TEST(KeloJsonFactory, DocumentsThatMultiplyIntoTooManyObjectsAreRejected) {
+  const std::string head = R"({"Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame"}, )";
+  auto doublings = [&](int count) {
+    std::string states = R"({"StateID": "a"})";
+    for (int i = 0; i < count; ++i)
+      states += R"(, {"StateID": "a.n)" + std::to_string(i) + R"(", "CloneFrom": "a"})";
+    return head + R"("States": [)" + states + "]}";
+  };
+  auto list = [](size_t count, const std::string& item) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += (i ? ", " : "") + item;
+    return "[" + out + "]";
+  };
+  const std::string limit = std::to_string(KeloJsonFactory::kMaxStateNodes);
+  static_assert(KeloJsonFactory::kMaxStateNodes == KeloJsonFactory::kMaxRuleObjects);
+  struct Case {
+    std::string document;
+    std::string message;
+  };
+  const Case cases[] = {
+      // After n copies "a" holds 2^n nodes; the 17th copy would make 131,072.
+      {doublings(40), "States[17].CloneFrom: would make more than " + limit + " state nodes"},
+      {head + R"("States": [{"StateID": "t", "AutoChild": {}, "DefaultSet": )" +
+           list(KeloJsonFactory::kMaxStateNodes, "\"d\"") + "}]}",
+       "States[0].AutoChild: would make more than " + limit + " state nodes"},
+      // 400 responses times a rule with 250 conditions: 100,400 objects.
+      {head + R"("Cards": [{"CardID": "c", "Class": "KeloGame", "ResponseRules": [{"Class": "Test.Nudge",
+          "ResponseIDs": )" + list(400, "\"0\"") + R"(, "Conditions": )" + list(250, R"({"Class": "CardSeen"})") + "}]}]}",
+       "Cards[0].ResponseRules[0]: would make more than " + limit + " rules and conditions"},
+      {head + R"("InitRules": )" + list(KeloJsonFactory::kMaxRuleObjects / 2 + 1, R"({"Class": "Test.Nudge",
+          "Conditions": [{"Class": "CardSeen"}]})") + "}",
+       "InitRules[50000]: would make more than " + limit + " rules and conditions"},
+  };
+  for (const Case& c : cases) {
+    try {
+      KeloJsonFactory factory(Json::parse(c.document), &Registry());
+      KeloGameService service(factory, nullptr);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+
+  // Just below the limit the copies are made in full.
+  KeloJsonFactory factory(Json::parse(doublings(16)), &Registry());
+  auto root = factory.CreateGameState();
+  EXPECT_EQ(root->Get("a")->DeepCount(), 1 << 16);
+}
+
 TEST(KeloJsonFactory, UnknownClassesWithoutParametersAreLeftOut) {
   KeloJsonFactory factory(Json::parse(R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "Cards": [
       {"CardID": "a", "Class": "Nope"}, {"CardID": "b", "Class": "KeloGame"}],

@@ -53,8 +53,12 @@ std::shared_ptr<const nlohmann::json> ReadJsonFile(const std::string& path) {
   text << in.rdbuf();
   try {
     return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.str()));
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SceneError(path + ": " + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error (with its line and column), or out_of_range for a number too large
+    // for a double (with the number's text).
+    std::string what = e.what();
+    const auto tag = what.find("] ");  // "[json.exception.parse_error.101] ..."
+    throw SceneError(path + ": " + (tag == std::string::npos ? what : what.substr(tag + 2)));
   }
 }
 

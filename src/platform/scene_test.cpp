@@ -266,6 +266,26 @@ TEST_F(SceneTest, MalformedScenesFailWithThePlaceNamed) {
   }
 }
 
+// Files that are not JSON at all: a syntax error, and a number no double holds, which the
+// parser reports as out of range rather than as a syntax error.
+TEST_F(SceneTest, SceneFilesThatAreNotJsonFailWithTheFileAndPlaceNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"objects\": [\n  {\"name\": }]}", ": parse error at line 2, column 12"},
+      {"{\"objects\": [{\"name\": \"A\", \"transform\": {\"rotation\": 1e999}}]}",
+       ": number overflow parsing '1e999'"},
+  };
+  for (const auto& [text, problem] : cases) {
+    content_.WriteFile("scenes/test.json", text);
+    try {
+      engine_.scenes().Load("test");
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const SceneError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("test.json" + std::string(problem)), std::string::npos) << message;
+    }
+  }
+}
+
 TEST_F(SceneTest, SendMessageReachesRegisteredOperations) {
   Scene& scene = Load({Object("A")});
   TakeLog();

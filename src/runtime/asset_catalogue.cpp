@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -57,9 +56,17 @@ bool ReadContained(const AssetLocation& location, std::string& text, std::string
     error = "\"" + location.File().string() + "\" is not a file";
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  // One read of the size found on opening: the configuration asset is read at every start.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size >= 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    if (in.gcount() != size) in.setstate(std::ios::failbit);
+  }
+  if (size < 0 || !in || in.bad()) {
+    text.clear();
     error = "cannot read \"" + location.File().string() + "\"";
     return false;
   }
@@ -117,8 +124,13 @@ AssetCatalogue::AssetCatalogue(std::vector<fs::path> roots) : roots_(std::move(r
     Json document;
     try {
       document = Json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw AssetCatalogueError(index.string() + ": not valid JSON: " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+      // A syntax error (with its line and column), or out_of_range for a number too large
+      // for a double (with the number's text).
+      std::string what = e.what();
+      const auto tag = what.find("] ");  // "[json.exception.parse_error.101] ..."
+      throw AssetCatalogueError(index.string() + ": not valid JSON: " +
+                                (tag == std::string::npos ? what : what.substr(tag + 2)));
     }
     if (!document.is_object()) throw AssetCatalogueError(index.string() + ": expected an object");
     for (const auto& [section, entries] : document.items()) {

@@ -120,6 +120,26 @@ TEST_F(Catalogue, IndexEntriesThatLeaveTheRootAreRejected) {
   EXPECT_THROW(Make(), AssetCatalogueError) << "not JSON";
 }
 
+// An index that is not JSON at all: a syntax error, and a number no double holds, which the
+// parser reports as out of range rather than as a syntax error.
+TEST_F(Catalogue, IndexThatIsNotJsonNamesTheFileAndThePlace) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"labels\":\n {\"a\": }}", "parse error at line 2, column 8"},
+      {R"({"addresses": {"n": 1e999}})", "number overflow parsing '1e999'"},
+  };
+  for (const auto& [text, problem] : cases) {
+    WriteText(generated() / "assets.json", text);
+    try {
+      Make();
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const AssetCatalogueError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind((generated() / "assets.json").string() + ": not valid JSON: ", 0), 0u) << message;
+      EXPECT_NE(message.find(problem), std::string::npos) << message;
+    }
+  }
+}
+
 TEST_F(Catalogue, SymbolicLinksMayNotLeadOutOfTheRoot) {
   WriteText(temp / "secret.txt", "private");
   fs::create_symlink(temp / "secret.txt", content() / "escape.json");
