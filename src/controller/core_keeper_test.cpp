@@ -15,6 +15,7 @@
 #include "game/character_state.h"
 #include "game/effect_states.h"
 #include "game/game_classes.h"
+#include "game/game_test_support.h"
 #include "game/history_state.h"
 #include "game/indicator_state.h"
 #include "game/kelo_game_rule.h"
@@ -40,32 +41,7 @@ using ZeltUtility::Scheduler;
 using ZeltUtility::Task;
 using ZeltUtility::testing::TempFolder;
 using Strings = std::vector<std::string>;
-
-// Deals the card of Cards after the one on the table, cycling; the fallback deal.
-class CycleDealRule : public KeloGameRule {
-  KELO_REFLECTABLE()
- public:
-  using KeloGameRule::KeloGameRule;
-  std::vector<std::string> Cards;
-
- protected:
-  void RuleLogic() override {
-    auto table = GameState()->CardTable();
-    auto it = std::find(Cards.begin(), Cards.end(), table->TableCard);
-    std::string next = it == Cards.end() || ++it == Cards.end() ? Cards.front() : *it;
-    table->DealCard(next, "cycle");
-    ExecResult = next;
-  }
-};
-const ZeltUtility::ClassInfo& CycleDealRule::StaticClassInfo() {
-  static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<CycleDealRule>("Test.CycleDealRule", ZeltUtility::ClassKind::Rule,
-                                               &KeloGameRule::StaticClassInfo())
-          .Field("Cards", &CycleDealRule::Cards)
-          .RuleFactory()
-          .Build();
-  return info;
-}
+namespace gametest = ZeltCardKeloGame::testing;
 
 // A response whose rules fail when it is really played (its predictions run fine).
 class FailRule : public KeloGameRule {
@@ -80,20 +56,13 @@ class FailRule : public KeloGameRule {
 };
 const ZeltUtility::ClassInfo& FailRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<FailRule>("Test.FailRule", ZeltUtility::ClassKind::Rule,
-                                          &KeloGameRule::StaticClassInfo())
-          .RuleFactory()
-          .Build();
+      gametest::DescribeTestRule<FailRule>("Test.FailRule").Build();
   return info;
 }
 
 const ZeltUtility::ClassRegistry& Registry() {
-  static const ZeltUtility::ClassRegistry registry = [] {
-    ZeltUtility::ClassRegistry r = ZeltCardKeloGame::GameClasses();
-    r.Add(CycleDealRule::StaticClassInfo());
-    r.Add(FailRule::StaticClassInfo());
-    return r;
-  }();
+  static const ZeltUtility::ClassRegistry registry = gametest::GameClassesWith(
+      {&gametest::RotateDealRule::StaticClassInfo(), &FailRule::StaticClassInfo()});
   return registry;
 }
 
@@ -118,7 +87,7 @@ ZeltUtility::Json Document() {
        "ResponseRules": [{"ResponseIDs": ["0"]}]}
     ],
     "DealRules": [{"Class": "DealRequestedCard", "Parameters": {"BreakSignal": 1}},
-                  {"Class": "Test.CycleDeal", "Parameters": {"Cards": ["c1", "c2", "c3"], "BreakSignal": 1}}],
+                  {"Class": "Test.RotateDeal", "Parameters": {"Cards": ["c1", "c2", "c3"], "BreakSignal": 1}}],
     "States": [
       {"StateID": "CardTable", "Class": "CardTable"},
       {"StateID": "Cards"},

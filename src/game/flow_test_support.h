@@ -15,6 +15,7 @@
 
 #include "engine/rule_registry.h"
 #include "game/game_classes.h"
+#include "game/game_test_support.h"
 #include "game/kelo_card_pool.h"
 #include "game/kelo_cards.h"
 #include "game/kelo_game_rule.h"
@@ -134,11 +135,8 @@ inline ZeltUtility::Json FlowDocument() {
 
 // The game's classes plus the test condition.
 inline const ZeltUtility::ClassRegistry& FlowTestClasses() {
-  static const ZeltUtility::ClassRegistry registry = [] {
-    ZeltUtility::ClassRegistry r = GameClasses();
-    r.Add(AnswerCondition::StaticClassInfo());
-    return r;
-  }();
+  static const ZeltUtility::ClassRegistry registry =
+      testing::GameClassesWith({&AnswerCondition::StaticClassInfo()});
   return registry;
 }
 

@@ -11,6 +11,7 @@
 #include "game/indicator_state.h"
 #include "game/kelo_card_pool.h"
 #include "game/kelo_cards.h"
+#include "game/paired_lists.h"
 #include "game/request_states.h"
 #include "game/response_rules.h"
 #include "game/token_rules.h"
@@ -30,19 +31,6 @@ namespace {
   throw RuleError(Rule.GetClassInfo().ShortName() + " on page " +
                   (Rule.PageName().empty() ? "?" : Rule.PageName()) + " (card \"" + Rule.CardID() +
                   "\", response \"" + Rule.ResponseID() + "\"): " + Message);
-}
-
-// The number of positions two paired lists share. The first execution trims the
-// leading list, but the bound keeps a list edited afterwards (by a tool, say) safe.
-template <class A, class B>
-size_t PairedCount(const std::optional<A>& Leading, const std::optional<B>& Paired) {
-  if (!Leading || !Paired) return 0;
-  return std::min(Leading->size(), Paired->size());
-}
-
-template <class A, class B>
-void TrimPaired(std::optional<A>& Leading, const std::optional<B>& Paired) {
-  if (Leading && Paired) Extensions::AdaptRange(*Leading, *Paired);
 }
 
 // A uniform integer in [Low, High], both included, over the whole int range.

@@ -7,6 +7,7 @@
 #include "engine/engine_classes.h"
 #include "game/card_table_state.h"
 #include "game/game_classes.h"
+#include "game/game_test_support.h"
 #include "game/history_state.h"
 #include "game/indicator_state.h"
 #include "game/kelo_binary_factory.h"
@@ -19,32 +20,6 @@ namespace {
 
 using ZeltCardGameEngine::GameStatePtr;
 using ZeltUtility::ConfigError;
-
-// Deals the first card of Cards not on the table yet, cycling; stops the Deal page.
-class CycleDealRule : public KeloGameRule {
-  KELO_REFLECTABLE()
- public:
-  using KeloGameRule::KeloGameRule;
-  std::vector<std::string> Cards;
-
- protected:
-  void RuleLogic() override {
-    auto table = GameState()->CardTable();
-    auto it = std::find(Cards.begin(), Cards.end(), table->TableCard);
-    std::string next = it == Cards.end() || ++it == Cards.end() ? Cards.front() : *it;
-    table->DealCard(next, "cycle");
-    ExecResult = next;
-  }
-};
-const ZeltUtility::ClassInfo& CycleDealRule::StaticClassInfo() {
-  static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<CycleDealRule>("Test.CycleDealRule", ZeltUtility::ClassKind::Rule,
-                                               &KeloGameRule::StaticClassInfo())
-          .Field("Cards", &CycleDealRule::Cards)
-          .RuleFactory()
-          .Build();
-  return info;
-}
 
 // Moves an indicator by a random amount in [0, Spread) plus Value; predicts the rate.
 class NudgeRule : public KeloGameRule {
@@ -74,12 +49,8 @@ const ZeltUtility::ClassInfo& NudgeRule::StaticClassInfo() {
 }
 
 const ZeltUtility::ClassRegistry& Registry() {
-  static const ZeltUtility::ClassRegistry registry = [] {
-    ZeltUtility::ClassRegistry r = GameClasses();
-    r.Add(CycleDealRule::StaticClassInfo());
-    r.Add(NudgeRule::StaticClassInfo());
-    return r;
-  }();
+  static const ZeltUtility::ClassRegistry registry =
+      testing::GameClassesWith({&testing::RotateDealRule::StaticClassInfo(), &NudgeRule::StaticClassInfo()});
   return registry;
 }
 
@@ -99,7 +70,7 @@ Json Document() {
        "ResponseRules": [{"ResponseIDs": ["0"], "Parameters": {"Indicator": "an", "Value": 2}}]},
       {"CardID": 7, "DeckRules": [{"ResponseIDs": ["ignored"], "Parameters": {"Indicator": "ex"}}]}
     ],
-    "DealRules": [{"Class": "Test.CycleDeal", "Parameters": {"Cards": ["a", "b"], "BreakSignal": 1}}],
+    "DealRules": [{"Class": "Test.RotateDeal", "Parameters": {"Cards": ["a", "b"], "BreakSignal": 1}}],
     "States": [
       {"StateID": "CardTable", "Class": "CardTable", "Parameters": {"MaxFrozenDeckCards": 2}},
       {"StateID": "History", "Class": "History", "Parameters": {"Year": 2050}},
@@ -227,8 +198,8 @@ TEST(KeloJsonFactory, ErrorsNameThePlace) {
       {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "Cards": [{"CardID": "c", "Class": "IndicatorState", "Parameters": {}}]})",
        "Cards[0].Class: \"IndicatorStateCard\" is not a card class"},
       {R"({"Default": {"Namespace": "ZeltCardKeloGame"}, "States": [{"StateID": "x", "Class": "Log"}],
-          "InitRules": [{"Class": "Test.Nudge", "Conditions": [{"Class": "Test.CycleDealRule"}]}]})",
-       "InitRules[0].Conditions[0].Class: \"Test.CycleDealRuleCondition\" is not a condition class"},
+          "InitRules": [{"Class": "Test.Nudge", "Conditions": [{"Class": "Test.RotateDealRule"}]}]})",
+       "InitRules[0].Conditions[0].Class: \"Test.RotateDealRuleCondition\" is not a condition class"},
       {R"({"Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame"},
           "States": [{"StateID": "a"}, {"StateID": "Foo.b"}]})",
        "States[1].StateID: parent \"Foo\" not found"},

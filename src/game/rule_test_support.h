@@ -7,10 +7,9 @@
 //    KeloJsonFactory and KeloGameService, for behaviour that spans rounds (predictions
 //    written back after the deal, blocks that follow their conditions). The document is
 //    BaseDocument() merged with the test's own cards, rules and states; the deal page is
-//    a RotateDealRule that deals the listed cards in turn.
+//    a RotateDealRule (game_test_support.h) that deals the listed cards in turn.
 #pragma once
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "engine/game_context.h"
 #include "game/game_classes.h"
+#include "game/game_test_support.h"
 #include "game/kelo_card_pool.h"
 #include "game/kelo_game_rule.h"
 #include "game/kelo_game_service.h"
@@ -30,34 +30,7 @@ namespace ZeltCardKeloGame::ruletest {
 
 using testing::ModelTree;
 using testing::Node;
-
-// Deals the card of Cards after the one on the table (the first when the table card is
-// not listed), and returns it as the page's result.
-class RotateDealRule : public KeloGameRule {
-  KELO_REFLECTABLE()
- public:
-  using KeloGameRule::KeloGameRule;
-  std::vector<std::string> Cards;
-
- protected:
-  void RuleLogic() override {
-    if (Cards.empty()) return;
-    auto table = GameState()->CardTable();
-    auto it = std::find(Cards.begin(), Cards.end(), table->TableCard);
-    const std::string next = (it == Cards.end() || ++it == Cards.end()) ? Cards.front() : *it;
-    table->DealCard(next, "rotate");
-    ExecResult = next;
-  }
-};
-inline const ZeltUtility::ClassInfo& RotateDealRule::StaticClassInfo() {
-  static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<RotateDealRule>("Test.RotateDealRule", ZeltUtility::ClassKind::Rule,
-                                                &KeloGameRule::StaticClassInfo())
-          .Field("Cards", &RotateDealRule::Cards)
-          .RuleFactory()
-          .Build();
-  return info;
-}
+using testing::RotateDealRule;
 
 // Fires when told to, so that a condition placed after it can be left unevaluated.
 class FixedCondition : public KeloRuleCondition {
@@ -91,22 +64,16 @@ class CountingRule : public KeloGameRule {
 };
 inline const ZeltUtility::ClassInfo& CountingRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<CountingRule>("Test.CountingRule", ZeltUtility::ClassKind::Rule,
-                                              &KeloGameRule::StaticClassInfo())
+      testing::DescribeTestRule<CountingRule>("Test.CountingRule")
           .Field("Fired", &CountingRule::Fired)
-          .RuleFactory()
           .Build();
   return info;
 }
 
 inline const ZeltUtility::ClassRegistry& RuleTestClasses() {
-  static const ZeltUtility::ClassRegistry registry = [] {
-    ZeltUtility::ClassRegistry r = GameClasses();
-    r.Add(RotateDealRule::StaticClassInfo());
-    r.Add(FixedCondition::StaticClassInfo());
-    r.Add(CountingRule::StaticClassInfo());
-    return r;
-  }();
+  static const ZeltUtility::ClassRegistry registry = testing::GameClassesWith(
+      {&RotateDealRule::StaticClassInfo(), &FixedCondition::StaticClassInfo(),
+       &CountingRule::StaticClassInfo()});
   return registry;
 }
 

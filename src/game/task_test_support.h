@@ -25,6 +25,7 @@
 #include "engine/extensions.h"
 #include "game/composite_task_state.h"
 #include "game/game_classes.h"
+#include "game/game_test_support.h"
 #include "game/kelo_cards.h"
 #include "game/kelo_game_rule.h"
 #include "game/model_test_support.h"
@@ -96,31 +97,30 @@ struct TaskTree {
 
 // ---- stand-in rules for configuration documents ----
 
-// Deal page: deals the requested table card (consuming the request), otherwise the
-// first card of Cards; stops the page.
-class TaskTestDealRule : public KeloGameRule {
+// Deal page: deals the requested table card (consuming the request), otherwise the listed
+// cards in turn (the tests list one); stops the page.
+class TaskTestDealRule : public RotateDealRule {
   KELO_REFLECTABLE()
  public:
-  using KeloGameRule::KeloGameRule;
-  std::vector<std::string> Cards;
+  using RotateDealRule::RotateDealRule;
 
  protected:
   void RuleLogic() override {
     auto root = GameState();
     auto request = root->TableCardRequest();
-    std::string card = request->RequestData.empty() ? Cards.front() : request->RequestData;
+    const std::string requested = request->RequestData;
     request->Reset();
-    root->CardTable()->DealCard(card, "test");
-    ExecResult = card;
+    if (requested.empty()) {
+      RotateDealRule::RuleLogic();
+      return;
+    }
+    root->CardTable()->DealCard(requested, "test");
+    ExecResult = requested;
   }
 };
 inline const ZeltUtility::ClassInfo& TaskTestDealRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<TaskTestDealRule>("TaskTest.DealRule", ZeltUtility::ClassKind::Rule,
-                                                  &KeloGameRule::StaticClassInfo())
-          .Field("Cards", &TaskTestDealRule::Cards)
-          .RuleFactory()
-          .Build();
+      DescribeTestRule<TaskTestDealRule, RotateDealRule>("TaskTest.DealRule").Build();
   return info;
 }
 
@@ -140,10 +140,7 @@ class TaskTestVisitCardsRule : public KeloGameRule {
 };
 inline const ZeltUtility::ClassInfo& TaskTestVisitCardsRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<TaskTestVisitCardsRule>(
-          "TaskTest.VisitCardsRule", ZeltUtility::ClassKind::Rule, &KeloGameRule::StaticClassInfo())
-          .RuleFactory()
-          .Build();
+      DescribeTestRule<TaskTestVisitCardsRule>("TaskTest.VisitCardsRule").Build();
   return info;
 }
 
@@ -159,10 +156,8 @@ class TaskTestAddDaysRule : public KeloGameRule {
 };
 inline const ZeltUtility::ClassInfo& TaskTestAddDaysRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<TaskTestAddDaysRule>(
-          "TaskTest.AddDaysRule", ZeltUtility::ClassKind::Rule, &KeloGameRule::StaticClassInfo())
+      DescribeTestRule<TaskTestAddDaysRule>("TaskTest.AddDaysRule")
           .Field("Days", &TaskTestAddDaysRule::Days)
-          .RuleFactory()
           .Build();
   return info;
 }
@@ -180,11 +175,9 @@ class TaskTestSetRateRule : public KeloGameRule {
 };
 inline const ZeltUtility::ClassInfo& TaskTestSetRateRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<TaskTestSetRateRule>(
-          "TaskTest.SetRateRule", ZeltUtility::ClassKind::Rule, &KeloGameRule::StaticClassInfo())
+      DescribeTestRule<TaskTestSetRateRule>("TaskTest.SetRateRule")
           .Field("Indicator", &TaskTestSetRateRule::Indicator)
           .Field("Rate", &TaskTestSetRateRule::Rate)
-          .RuleFactory()
           .Build();
   return info;
 }
@@ -200,10 +193,7 @@ class TaskTestNextActRule : public KeloGameRule {
 };
 inline const ZeltUtility::ClassInfo& TaskTestNextActRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<TaskTestNextActRule>(
-          "TaskTest.NextActRule", ZeltUtility::ClassKind::Rule, &KeloGameRule::StaticClassInfo())
-          .RuleFactory()
-          .Build();
+      DescribeTestRule<TaskTestNextActRule>("TaskTest.NextActRule").Build();
   return info;
 }
 
@@ -226,24 +216,15 @@ class TaskTestEndMatchRule : public KeloGameRule {
 };
 inline const ZeltUtility::ClassInfo& TaskTestEndMatchRule::StaticClassInfo() {
   static const ZeltUtility::ClassInfo info =
-      ZeltUtility::ClassBuilder<TaskTestEndMatchRule>(
-          "TaskTest.EndMatchRule", ZeltUtility::ClassKind::Rule, &KeloGameRule::StaticClassInfo())
-          .RuleFactory()
-          .Build();
+      DescribeTestRule<TaskTestEndMatchRule>("TaskTest.EndMatchRule").Build();
   return info;
 }
 
 inline const ZeltUtility::ClassRegistry& TaskTestClasses() {
-  static const ZeltUtility::ClassRegistry registry = [] {
-    ZeltUtility::ClassRegistry r = GameClasses();
-    r.Add(TaskTestDealRule::StaticClassInfo());
-    r.Add(TaskTestVisitCardsRule::StaticClassInfo());
-    r.Add(TaskTestAddDaysRule::StaticClassInfo());
-    r.Add(TaskTestSetRateRule::StaticClassInfo());
-    r.Add(TaskTestNextActRule::StaticClassInfo());
-    r.Add(TaskTestEndMatchRule::StaticClassInfo());
-    return r;
-  }();
+  static const ZeltUtility::ClassRegistry registry = GameClassesWith(
+      {&TaskTestDealRule::StaticClassInfo(), &TaskTestVisitCardsRule::StaticClassInfo(),
+       &TaskTestAddDaysRule::StaticClassInfo(), &TaskTestSetRateRule::StaticClassInfo(),
+       &TaskTestNextActRule::StaticClassInfo(), &TaskTestEndMatchRule::StaticClassInfo()});
   return registry;
 }
 

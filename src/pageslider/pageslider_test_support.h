@@ -1,12 +1,9 @@
 // Helpers for this layer's tests: a temporary content folder, an engine with the layer's
 // components, and the pager scene most tests use. Header-only, so that the library's source
-// pattern leaves it out.
+// pattern leaves it out; the temporary folder is the platform's (platform/test_support.cpp,
+// linked into this layer's tests).
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,31 +11,17 @@
 
 #include "pageslider/pageslider_components.h"
 #include "platform/engine.h"
+#include "platform/test_support.h"
 
 namespace KeloPageSlider::Testing {
 
 using nlohmann::json;
 
-// A fresh folder with a "scenes" folder under the system's temporary folder, removed with the
-// object. Sets the headless SDL drivers for the process.
-class TempScenes {
+// The platform's temporary content folder (removed with the object; the platform's test
+// support also selects the headless SDL drivers), with canvas scenes written from their
+// children.
+class TempScenes : public Kelo::Platform::Testing::TempContent {
  public:
-  TempScenes() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::random_device device;
-    root_ = std::filesystem::temp_directory_path() /
-            ("kelo-pageslider-" + std::to_string(device()) + "-" + std::to_string(device()));
-    std::filesystem::create_directories(root_ / "scenes");
-  }
-  ~TempScenes() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempScenes(const TempScenes&) = delete;
-  TempScenes& operator=(const TempScenes&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
   // Writes a scene whose only root is a 1080 x 1920 overlay canvas named "Canvas" holding
   // `children`.
   void WriteCanvas(const std::string& name, const json& children) const {
@@ -46,11 +29,8 @@ class TempScenes {
                          {"rect", json::object()},
                          {"components", {{{"type", "Canvas"}}}},
                          {"children", children}};
-    std::ofstream(root_ / "scenes" / (name + ".json")) << json{{"objects", {canvas}}}.dump(2);
+    WriteScene(name, json{{"objects", {canvas}}});
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 inline json PointRect(std::vector<float> size, std::vector<float> position = {0, 0}) {

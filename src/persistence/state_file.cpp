@@ -1,9 +1,5 @@
 #include "persistence/state_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
@@ -13,6 +9,7 @@
 
 #include "game/game_classes.h"
 #include "reflect/graph_io.h"
+#include "runtime/atomic_file.h"
 #include "runtime/log.h"
 
 namespace ZeltUtility {
@@ -23,13 +20,6 @@ namespace fs = std::filesystem;
 [[noreturn]] void Fail(const fs::path& path, const char* step, int error) {
   throw std::system_error(error, std::generic_category(),
                           std::string(step) + " \"" + path.string() + "\"");
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;  // best effort: the rename itself has happened
-  ::fsync(fd);
-  ::close(fd);
 }
 
 bool IsInsideALargerTree(const ZeltCardGameEngine::GameState& state) {
@@ -48,37 +38,6 @@ std::string Encrypt(const ZeltCardKeloGame::KeloRootState& state,
   stream.write(plain.data(), static_cast<std::streamsize>(plain.size()));
   stream.Close();
   return std::move(cipher).str();
-}
-
-// Writes all of `bytes` to `partial`, durably. Leaves no partial file behind on failure.
-void WritePartialFile(const fs::path& partial, const fs::path& target, const std::string& bytes) {
-  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) Fail(target, "cannot create the new content of", errno);
-  auto abandon = [&](const char* step) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(partial.c_str());
-    Fail(target, step, error);
-  };
-  // A stale partial file keeps its old mode through O_TRUNC.
-  if (::fchmod(fd, 0600) != 0) abandon("cannot set permissions of");
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      abandon("cannot write");
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (::fsync(fd) != 0) abandon("cannot flush");
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(partial.c_str());
-    Fail(target, "cannot close", error);
-  }
 }
 
 }  // namespace
@@ -117,14 +76,7 @@ std::shared_ptr<ZeltCardKeloGame::KeloRootState> ReadStateFile(
 void WriteStateFile(const fs::path& path, const ZeltCardKeloGame::KeloRootState& state,
                     const ObscureEncryption::Encryptor& encryptor) {
   const std::string bytes = Encrypt(state, encryptor);
-  const fs::path partial = WithSuffix(path, kPartialFileSuffix);
-  WritePartialFile(partial, path, bytes);
-  if (::rename(partial.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(partial.c_str());
-    Fail(path, "cannot replace", error);
-  }
-  SyncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+  WriteFileAtomicallyThrough(path, WithSuffix(path, kPartialFileSuffix), bytes, 0600);
 }
 
 void SetAsideUnreadableFile(const fs::path& path) {

@@ -23,15 +23,17 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-}  // namespace
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
-  const std::filesystem::path folder =
-      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) Fail(path, "cannot create a temporary file for", errno);
-
+// The common tail of both writers: `fd` is open for writing on the empty file `temporary` in
+// the folder of `path`, and is closed on return. Sets the mode (a reused temporary file keeps
+// its old one through O_TRUNC), writes all of `bytes`, flushes them to disk, renames the
+// temporary file over `path` and syncs the folder. Any failure removes the temporary file and
+// throws naming `path`.
+void FinishAtomicWrite(int fd, const std::filesystem::path& temporary,
+                       const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
   auto abandon = [&](const char* step) {
     const int error = errno;
     ::close(fd);
@@ -61,7 +63,25 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ::unlink(temporary.c_str());
     Fail(path, "cannot replace", error);
   }
-  SyncFolder(folder);
+  SyncFolder(FolderOf(path));
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+  std::string temporary =
+      (FolderOf(path) / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) Fail(path, "cannot create a temporary file for", errno);
+  FinishAtomicWrite(fd, temporary, path, bytes, mode);
+}
+
+void WriteFileAtomicallyThrough(const std::filesystem::path& path,
+                                const std::filesystem::path& temporary, std::string_view bytes,
+                                mode_t mode) {
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) Fail(path, "cannot create the new content of", errno);
+  FinishAtomicWrite(fd, temporary, path, bytes, mode);
 }
 
 }  // namespace ZeltUtility

@@ -1,48 +1,26 @@
 // Helpers for this layer's tests: a temporary content folder for scene files and an engine
 // with the layer's components registered. Header-only, so that the library's source pattern
-// leaves it out.
+// leaves it out; the temporary folder is the platform's (platform/test_support.cpp, linked
+// into this layer's tests).
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/test_support.h"
 #include "transitions/transitions_components.h"
 
 namespace ZeltTransitionEngine::Testing {
 
-// A fresh folder with a "scenes" folder under the system's temporary folder, removed with the
-// object. Sets the headless SDL drivers for the process.
-class TempScenes {
+// The platform's temporary content folder (removed with the object; the platform's test
+// support also selects the headless SDL drivers), with scene files written from their objects.
+class TempScenes : public Kelo::Platform::Testing::TempContent {
  public:
-  TempScenes() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::random_device device;
-    root_ = std::filesystem::temp_directory_path() /
-            ("kelo-transitions-" + std::to_string(device()) + "-" + std::to_string(device()));
-    std::filesystem::create_directories(root_ / "scenes");
-  }
-  ~TempScenes() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempScenes(const TempScenes&) = delete;
-  TempScenes& operator=(const TempScenes&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
   void Write(const std::string& name, const nlohmann::json& objects) const {
-    std::ofstream(root_ / "scenes" / (name + ".json"))
-        << nlohmann::json{{"objects", objects}}.dump(2);
+    WriteScene(name, nlohmann::json{{"objects", objects}});
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 // The main camera of the tests: at the origin, 10 world units high, so on the default
