@@ -8,6 +8,7 @@
 //
 // Each benchmark prints one line per target through ReportTarget:
 //   target <name>: <figure> (limit <limit>) PASS|FAIL
+// and figures without a limit through ReportFigure.
 // which scripts/bench.sh collects. Thread: main thread only.
 #pragma once
 
@@ -102,6 +103,12 @@ inline bool ReportTarget(const std::string& name, double figure, double limit, c
               detail.c_str());
   std::fflush(stdout);
   return pass;
+}
+
+// Prints a figure that has no limit, in the same form, for scripts/bench.sh to show.
+inline void ReportFigure(const std::string& name, double figure, const std::string& detail) {
+  std::printf("target %s: %.3f (no limit, for information)  [%s]\n", name.c_str(), figure, detail.c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace KeloBench
