@@ -96,12 +96,7 @@ GameStatePtr GameState::Get(std::string_view StateID) {
   GameStatePtr parent = shared_from_this();
   std::string last(StateID);
   DecomposeID(last, parent);
-  if (!parent) return nullptr;
-  if (GameStatePtr* child = parent->children_.Find(last)) return *child;
-  if (!parent->autoChild_) return nullptr;
-  parent->Set(last);
-  GameStatePtr* created = parent->children_.Find(last);
-  return created ? *created : nullptr;
+  return parent ? parent->Get(last) : nullptr;  // last is one segment
 }
 
 GameStatePtr GameState::Get(const std::vector<std::optional<std::string>>& StateIDs) {

@@ -1,5 +1,6 @@
 #include "game/card_table_state.h"
 
+#include <algorithm>
 
 namespace ZeltCardKeloGame {
 
@@ -29,9 +30,7 @@ void CardTableState::FreezeDeckCard(const std::string& CardID) {
 }
 
 bool CardTableState::FindFrozenDeckCard(const std::string& CardID) const {
-  for (const std::string& frozen : FrozenDeckCards)
-    if (frozen.size() == CardID.size() && frozen == CardID) return true;
-  return false;
+  return std::find(FrozenDeckCards.begin(), FrozenDeckCards.end(), CardID) != FrozenDeckCards.end();
 }
 
 void CardTableState::OnReset() {

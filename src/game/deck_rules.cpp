@@ -46,10 +46,7 @@ const std::shared_ptr<CardTableState>& PutInDeckRule::Table() const {
 
 bool PutInDeckRule::RuleCondition() {
   const CardTableState& table = *Table();
-  const std::string& id = CardID();
-  const bool onTable = table.TableCard.size() == id.size() &&
-                       ZeltUtility::TextHash::SameText(table.TableCard.data(), id.data(), id.size());
-  return !table.IsFrozenDeckCard(id) && !onTable;
+  return !table.IsFrozenDeckCard(CardID()) && table.TableCard != CardID();
 }
 
 void PutInDeckRule::RuleLogic() {

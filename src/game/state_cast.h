@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/game_state.h"
+#include "reflect/reflect.h"
 
 namespace ZeltCardKeloGame {
 
@@ -29,9 +30,7 @@ class StateClassError : public std::runtime_error {
 template <class T>
 std::shared_ptr<T> StateAs(const GameStatePtr& node) {
   if (!node) return nullptr;
-  const GameState& object = *node;
-  if (typeid(object) == typeid(T)) return std::static_pointer_cast<T>(node);
-  if (auto typed = std::dynamic_pointer_cast<T>(node)) return typed;
+  if (auto typed = ZeltUtility::FastPointerCast<T>(node)) return typed;
   ThrowStateClass(*node, T::StaticClassInfo().ShortName());
 }
 

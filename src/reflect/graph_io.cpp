@@ -79,10 +79,9 @@ void GraphWriter::WriteObject(const Reflectable* object) {
   }
   WriteUInt(2);
   const ClassInfo& info = object->GetClassInfo();
-  const uint32_t* known = classIds_.Find(&info);
-  const bool newClass = !known;
-  const uint32_t classId = known ? *known : static_cast<uint32_t>(classIds_.size());
-  if (newClass) classIds_.Set(&info, classId);
+  const uint32_t nextClass = static_cast<uint32_t>(classIds_.size());
+  const uint32_t classId = classIds_.GetOrCreate(&info, nextClass);
+  const bool newClass = classId == nextClass;
   WriteUInt(classId);
   if (newClass) {
     WriteString(info.QualifiedName());

@@ -71,12 +71,12 @@ class GraphWriter {
       WriteUInt(0);
       return;
     }
-    if (const uint32_t* id = sharedIds_.Find(value.get())) {
+    const uint32_t next = static_cast<uint32_t>(sharedIds_.size());
+    if (const uint32_t id = sharedIds_.GetOrCreate(value.get(), next); id != next) {
       WriteUInt(1);
-      WriteUInt(*id);
+      WriteUInt(id);
       return;
     }
-    sharedIds_.Set(value.get(), static_cast<uint32_t>(sharedIds_.size()));
     WriteUInt(2);
     writeValue(*value);
   }
