@@ -13,8 +13,8 @@
 // on a real disk, so a second figure compares the work on the processor alone: the state
 // serialised and encrypted in memory against the same number of bytes encrypted. Start-up: InitGameCore
 // from the shipped configuration asset and that saved state (asset load, decryption,
-// the engine restored, the saved state read and restored) against reading both files and
-// decrypting them. The two sides of each pair alternate, so machine noise hits both; the
+// the engine restored, the saved state read and restored), driven frame after frame as the
+// game's loop drives it, against reading both files and decrypting them. The two sides of each pair alternate, so machine noise hits both; the
 // figures are medians.
 #include <benchmark/benchmark.h>
 
@@ -36,6 +36,7 @@
 #include "reflect/graph_io.h"
 #include "runtime/asset_catalogue.h"
 #include "runtime/scheduler.h"
+#include "runtime/task.h"
 
 namespace {
 
@@ -130,6 +131,17 @@ std::string Decrypt(const ObscureEncryption::Encryptor& encryptor, const std::st
   return plain;
 }
 
+// Drives the scheduler the way the game's loop does, one frame after another without waiting
+// for the worker, as fast as the machine runs them: the worker's reads overlap this thread's
+// work as they do in the game. (RunUntilComplete, made for tests and tools, waits for every
+// queued worker job before each frame, which would put the overlapping reads one after the
+// other.)
+void RunAsTheGameLoopDoes(ZeltUtility::Scheduler& scheduler, ZeltUtility::Task<void> task) {
+  task.Start();
+  while (!task.IsDone()) scheduler.Advance(0);
+  task.GetResult();
+}
+
 struct Pair {
   double measured = 0, baseline = 0;
   size_t bytes = 0;
@@ -205,7 +217,7 @@ void BM_InitGameCore(benchmark::State& state) {
       {
         ZeltUtility::SaveSystem saves{ZeltUtility::SaveSystemSettings{data.path, std::string(kDevice)}};
         auto core = std::make_shared<ZeltUtility::GameCore>(saves);
-        scheduler.RunUntilComplete(core->InitGameCore());
+        RunAsTheGameLoopDoes(scheduler, core->InitGameCore());
         benchmark::DoNotOptimize(core->GameState());
         measured.push_back(Since(start));
       }

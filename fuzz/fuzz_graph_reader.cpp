@@ -58,16 +58,19 @@ void UseRootState(const std::shared_ptr<KeloRootState>& root) {
   (void)again;
 }
 
-// The engine as start-up restores it (KeloBinaryFactory reads the graph with ReadGraph<CardDealer>
-// and checks what a dealer must hold), played for one round as the first answer plays it.
+// The engine as start-up restores it (KeloBinaryFactory reads the engine graph, and the state
+// graph beside it when no saved state is given, and checks what a dealer must hold), played
+// for one round as the first answer plays it.
 void UseEngine(std::string_view bytes) {
   std::unique_ptr<ZeltCardKeloGame::KeloBinaryFactory> factory;
+  std::unique_ptr<ZeltCardKeloGame::KeloGameService> restored;
   try {
     factory = std::make_unique<ZeltCardKeloGame::KeloBinaryFactory>(bytes);
+    restored = std::make_unique<ZeltCardKeloGame::KeloGameService>(*factory, nullptr);
   } catch (const GraphError&) {
     return;
   }
-  ZeltCardKeloGame::KeloGameService service(*factory, nullptr);
+  auto& service = *restored;
   const auto& dealer = service.GetCardDealer();
   if (const auto& state = dealer->GetGameContext()->GetRealState()) UseTree(*state);
   auto again = ZeltUtility::ReadGraph<CardDealer>(ZeltUtility::WriteGraph(*dealer), ZeltCardKeloGame::GameClasses());

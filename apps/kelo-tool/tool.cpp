@@ -8,6 +8,7 @@
 #include "documents.h"
 #include "engine/engine_classes.h"
 #include "game/card_table_state.h"
+#include "game/kelo_binary_factory.h"
 #include "game/kelo_game_rule.h"
 #include "game/kelo_game_service.h"
 #include "game/kelo_json_factory.h"
@@ -88,7 +89,8 @@ int InspectSave(const std::string& file, const std::optional<std::string>& devic
     auto plain = encryptor.DecryptionStream(in);
     std::string bytes((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
     plain.Close();
-    auto dealer = ZeltUtility::ReadGraph<ZeltCardGameEngine::CardDealer>(bytes, ZeltCardKeloGame::GameClasses());
+    ZeltCardKeloGame::KeloBinaryFactory factory(bytes);
+    auto dealer = factory.CreateCardDealer(nullptr);
     auto context = dealer->GetGameContext();
     if (!context || !context->GetRealState()) throw std::runtime_error(file + ": the engine holds no state");
     out << ZeltCardGameEngine::DumpState(*context->GetRealState()).dump(2) << "\n";

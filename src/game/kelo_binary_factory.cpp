@@ -1,5 +1,6 @@
 #include "game/kelo_binary_factory.h"
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -9,13 +10,74 @@
 
 namespace ZeltCardKeloGame {
 
+namespace {
+
+using ZeltUtility::GraphError;
+
+constexpr std::string_view kEngineMagic = "KELOENGN";
+constexpr std::string_view kGraphMagic = "KELOGRPH";
+constexpr uint32_t kEngineFormat = 1;
+
+void AppendLittleEndian(std::string& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// Reads `bytes` little-endian bytes at `at` and moves past them; the caller checked the size.
+uint64_t TakeLittleEndian(std::string_view data, size_t& at, int bytes) {
+  uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= uint64_t(static_cast<unsigned char>(data[at + i])) << (8 * i);
+  at += static_cast<size_t>(bytes);
+  return value;
+}
+
+struct Sections {
+  std::string_view engine;
+  std::string_view state;
+  bool single = false;  // one dealer graph that holds its trees itself
+};
+
+Sections Split(std::string_view bytes) {
+  if (bytes.starts_with(kGraphMagic)) return {bytes, {}, true};
+  if (!bytes.starts_with(kEngineMagic)) throw GraphError("persisted engine: not an engine (bad header)");
+  size_t at = kEngineMagic.size();
+  auto need = [&](size_t n, const char* what) {
+    if (bytes.size() - at < n) throw GraphError(std::string("persisted engine: cut short in ") + what);
+  };
+  need(4, "the header");
+  if (const uint64_t format = TakeLittleEndian(bytes, at, 4); format != kEngineFormat)
+    throw GraphError("persisted engine: unsupported format " + std::to_string(format));
+  Sections sections;
+  for (auto [part, what] : {std::pair{&sections.engine, "the engine"}, std::pair{&sections.state, "the state tree"}}) {
+    need(8, what);
+    const uint64_t length = TakeLittleEndian(bytes, at, 8);
+    need(length, what);  // also bounds a length from outside before it is used
+    *part = bytes.substr(at, static_cast<size_t>(length));
+    at += static_cast<size_t>(length);
+  }
+  if (at != bytes.size()) throw GraphError("persisted engine: trailing bytes after the state tree");
+  return sections;
+}
+
+}  // namespace
+
 KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::ClassRegistry* Registry)
-    : dealer_(ZeltUtility::ReadGraph<ZeltCardGameEngine::CardDealer>(Bytes, Registry ? *Registry : GameClasses())) {
+    : registry_(Registry ? *Registry : GameClasses()) {
+  const Sections sections = Split(Bytes);
+  dealer_ = ZeltUtility::ReadGraph<ZeltCardGameEngine::CardDealer>(sections.engine, registry_);
   if (!dealer_->GetRuleRegistry() || !dealer_->GetGameContext())
-    throw ZeltUtility::GraphError("object graph: the dealer has no rule registry or context");
+    throw GraphError("object graph: the dealer has no rule registry or context");
   const auto& context = dealer_->GetGameContext();
-  if (!context->GetCardPool() || !std::dynamic_pointer_cast<KeloRootState>(context->GetRealState()))
-    throw ZeltUtility::GraphError("object graph: the engine has no card pool or no game state");
+  if (!context->GetCardPool()) throw GraphError("object graph: the engine has no card pool");
+  if (sections.single) {
+    if (!std::dynamic_pointer_cast<KeloRootState>(context->GetRealState()))
+      throw GraphError("object graph: the engine has no card pool or no game state");
+  } else {
+    // A tree inside the engine would be a second, stale copy of the one persisted beside it.
+    if (context->GetRealState() || context->GetPredictionState())
+      throw GraphError("persisted engine: the engine holds a state tree of its own");
+    if (sections.state.empty()) throw GraphError("persisted engine: no game state");
+    stateGraph_ = sections.state;
+  }
   dealer_->GetRuleRegistry()->CheckRestoredWiring();
 }
 
@@ -23,10 +85,35 @@ KeloBinaryFactory::KeloBinaryFactory(std::istream& Config, const ZeltUtility::Cl
     : KeloBinaryFactory(std::string(std::istreambuf_iterator<char>(Config), {}), Registry) {}
 
 ZeltCardGameEngine::CardDealerPtr KeloBinaryFactory::CreateCardDealer(ZeltCardGameEngine::GameStatePtr State) {
-  if (State) dealer_->GetGameContext()->SetRealState(std::move(State));
+  const auto& context = dealer_->GetGameContext();
+  if (!State && !stateGraph_.empty()) State = ZeltUtility::ReadGraph<KeloRootState>(stateGraph_, registry_);
+  if (State) context->SetRealState(std::move(State));
+  std::string().swap(stateGraph_);
   return dealer_;
 }
 
-std::string SerializeCardDealer(const ZeltCardGameEngine::CardDealer& Dealer) { return ZeltUtility::WriteGraph(Dealer); }
+std::string SerializeCardDealer(const ZeltCardGameEngine::CardDealer& Dealer) {
+  const auto& registry = Dealer.GetRuleRegistry();
+  const ZeltCardGameEngine::GameContext* context = registry ? registry->GetGameContext().get() : nullptr;
+  std::string engine;
+  {
+    ZeltUtility::GraphWriter writer(engine);
+    if (context) {
+      writer.WriteAsNull(context->GetRealState().get());
+      writer.WriteAsNull(context->GetPredictionState().get());
+    }
+    writer.WriteObject(&Dealer);
+  }
+  const std::string state =
+      context && context->GetRealState() ? ZeltUtility::WriteGraph(*context->GetRealState()) : std::string();
+  std::string out(kEngineMagic);
+  out.reserve(kEngineMagic.size() + 4 + 16 + engine.size() + state.size());
+  AppendLittleEndian(out, kEngineFormat, 4);
+  AppendLittleEndian(out, engine.size(), 8);
+  out += engine;
+  AppendLittleEndian(out, state.size(), 8);
+  out += state;
+  return out;
+}
 
 }  // namespace ZeltCardKeloGame

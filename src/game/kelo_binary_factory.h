@@ -1,9 +1,18 @@
-// Restores the persisted engine graph (the binary configuration): the dealer with its
-// registry, every rule and condition with their flags, the context with the real and
-// prediction trees, and the pool with its cards and tags.
+// Restores the persisted engine (the binary configuration): the dealer with its registry,
+// every rule and condition with their flags, the context, the pool with its cards and tags,
+// and the real state tree of the match it was persisted in.
+//
+// The persisted form holds two object graphs, so that a start-up that resumes a saved state
+// never reads the tree that the saved one replaces:
+//   "KELOENGN" + u32 format (1) + u64 length + engine graph + u64 length + state graph
+// (integers little-endian). The engine graph's context holds no state tree: its real tree is
+// the second graph, and the prediction tree is not kept (every prediction builds a new one
+// first). A single dealer graph with its trees inside ("KELOGRPH", as written before) is still
+// read.
 #pragma once
 
 #include <istream>
+#include <string>
 #include <string_view>
 
 #include "engine/game_factory.h"
@@ -13,11 +22,14 @@ namespace ZeltCardKeloGame {
 
 class KeloBinaryFactory : public ZeltCardGameEngine::GameFactory {
  public:
-  // Reads the graph at once; a damaged graph throws ZeltUtility::GraphError.
+  // Reads the engine at once and keeps the state tree's bytes for CreateCardDealer; a damaged
+  // engine throws ZeltUtility::GraphError.
   explicit KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::ClassRegistry* Registry = nullptr);
   explicit KeloBinaryFactory(std::istream& Config, const ZeltUtility::ClassRegistry* Registry = nullptr);
 
-  // The restored dealer; with a saved tree, that tree becomes its real state. No rule runs.
+  // The restored dealer. With a saved tree, that tree becomes its real state and the persisted
+  // one is never read; without, the persisted tree is read now (a damaged one throws
+  // ZeltUtility::GraphError). No rule runs.
   ZeltCardGameEngine::CardDealerPtr CreateCardDealer(ZeltCardGameEngine::GameStatePtr State) override;
 
   void FillCardPool(ZeltCardGameEngine::CardPoolPtr&) override {}
@@ -25,10 +37,12 @@ class KeloBinaryFactory : public ZeltCardGameEngine::GameFactory {
   void FillGameState(ZeltCardGameEngine::GameStatePtr&) override {}
 
  private:
+  const ZeltUtility::ClassRegistry& registry_;
   ZeltCardGameEngine::CardDealerPtr dealer_;
+  std::string stateGraph_;  // empty once read, or when the engine held its tree itself
 };
 
-// The persisted engine graph of a dealer, as the binary factory reads it.
+// The persisted engine of a dealer, as the binary factory reads it (the layout above).
 std::string SerializeCardDealer(const ZeltCardGameEngine::CardDealer& Dealer);
 
 }  // namespace ZeltCardKeloGame

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 #include "engine/engine_classes.h"
@@ -14,6 +15,7 @@
 #include "game/kelo_cards.h"
 #include "game/kelo_game_rule.h"
 #include "game/kelo_game_service.h"
+#include "reflect/graph_io.h"
 
 namespace ZeltCardKeloGame {
 namespace {
@@ -337,6 +339,74 @@ TEST(KeloBinaryFactory, RestoredEnginePlaysOnLikeTheOriginal) {
   auto saved = std::make_shared<KeloRootState>("root");
   KeloGameService resumed(again, saved);
   EXPECT_EQ(resumed.GameState(), saved);
+}
+
+// The persisted engine as start-up uses it: the state tree beside the engine is read only when
+// no saved tree takes its place.
+std::string LittleEndian(uint64_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+  return out;
+}
+
+std::string Container(const std::string& engine, const std::string& state, uint64_t format = 1) {
+  return "KELOENGN" + LittleEndian(format, 4) + LittleEndian(engine.size(), 8) + engine +
+         LittleEndian(state.size(), 8) + state;
+}
+
+TEST(KeloBinaryFactory, ASavedTreeReplacesThePersistedOneUnread) {
+  KeloJsonFactory json(Document(), &Registry());
+  KeloGameService original(json, nullptr);
+  original.CatchResponse(original.GameState()->CardTable()->TableCard, "0");
+  std::string bytes = SerializeCardDealer(*original.GetCardDealer());
+  // Damage the state tree's own header: the engine before it stays sound.
+  const size_t engineLength = bytes.size() - 8 - 4 - 8 - 8 - ZeltUtility::WriteGraph(*original.GameState()).size();
+  const size_t stateAt = 8 + 4 + 8 + engineLength + 8;
+  ASSERT_EQ(bytes.substr(stateAt, 8), "KELOGRPH");
+  bytes[stateAt] = 'X';
+
+  KeloBinaryFactory resuming(bytes, &Registry());
+  auto saved = std::make_shared<KeloRootState>("root");
+  KeloGameService resumed(resuming, saved);
+  EXPECT_EQ(resumed.GameState(), saved);
+  EXPECT_FALSE(resumed.GetCardDealer()->GetGameContext()->GetPredictionState()) << "no stale prediction tree";
+
+  KeloBinaryFactory fresh(bytes, &Registry());
+  EXPECT_THROW(KeloGameService(fresh, nullptr), ZeltUtility::GraphError);
+}
+
+TEST(KeloBinaryFactory, ReadsTheSingleGraphAndRefusesDamagedContainers) {
+  KeloJsonFactory json(Document(), &Registry());
+  KeloGameService original(json, nullptr);
+  const auto& dealer = *original.GetCardDealer();
+  const std::string engine = ZeltUtility::WriteGraph(dealer);  // with its trees inside
+  const std::string state = ZeltUtility::WriteGraph(*original.GameState());
+
+  KeloBinaryFactory single(engine, &Registry());
+  KeloGameService restored(single, nullptr);
+  EXPECT_EQ(ZeltCardGameEngine::DumpState(*restored.GameState()), ZeltCardGameEngine::DumpState(*original.GameState()));
+
+  const std::string sound = SerializeCardDealer(dealer);
+  std::string longEngine = sound;
+  longEngine.replace(12, 8, LittleEndian(sound.size(), 8));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"another header", "KELOXXXX" + sound.substr(8)},
+      {"an unknown format", Container(engine, state, 2)},
+      {"cut in the header", sound.substr(0, 10)},
+      {"cut in the engine", sound.substr(0, 40)},
+      {"an engine longer than the data", longEngine},
+      {"cut before the state tree", sound.substr(0, sound.size() - state.size() - 3)},
+      {"bytes after the state tree", sound + "x"},
+      {"a tree inside the engine too", Container(engine, state)},
+      {"no state tree", Container(sound.substr(20, sound.size() - 20 - 8 - state.size()), "")},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(KeloBinaryFactory(c.bytes, &Registry()), ZeltUtility::GraphError);
+  }
 }
 
 }  // namespace

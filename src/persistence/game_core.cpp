@@ -13,27 +13,52 @@ namespace ZeltUtility {
 GameCore::GameCore(SaveSystem& Saves) : saves_(Saves) {}
 
 Task<void> GameCore::InitGameCore() {
-  std::optional<std::string> config =
-      co_await AsyncJsonFileReader::LoadJsonFileAsStream("KeloConfig", ObscureEncryption::KeyMaterial());
-  if (!config) throw ConfigError("KeloConfig", "the configuration asset could not be loaded");
-  // The saved state is read and restored on the worker while this thread restores the
-  // engine from the asset; the two share nothing. The read is always awaited to its end
-  // before anything else happens, and its error wins over the engine's, so the effects
+  // Three reads overlap: the asset (its file on the worker, then its decryption and the engine
+  // on this thread), the saved state and the past file (wholly on the worker, which runs its
+  // jobs in order: after the asset's file). Each is awaited to its end whatever becomes of the
+  // others, and their errors count in the order state, past, asset, engine, so the effects
   // (reports, files set aside) and the outcome are those of reading the state first.
+  auto configLoad = AsyncJsonFileReader::LoadJsonFileAsStream("KeloConfig", ObscureEncryption::KeyMaterial());
+  configLoad.Start();
   auto savedState = saves_.GetGameState(false);
   savedState.Start();
-  std::optional<ZeltCardKeloGame::KeloBinaryFactory> factory;
-  std::exception_ptr factoryError;
+  auto pastState = saves_.GetPastGameState();
+  pastState.Start();
+
+  std::optional<std::string> config;
+  std::exception_ptr configError, factoryError, stateError, pastError;
   try {
-    factory.emplace(*config);
+    config = co_await std::move(configLoad);
   } catch (...) {
-    factoryError = std::current_exception();
+    configError = std::current_exception();
   }
-  gameState_ = co_await std::move(savedState);
-  if (factoryError) std::rethrow_exception(factoryError);
-  gameService_ = std::make_shared<ZeltCardKeloGame::KeloGameService>(*factory, gameState_);
+  // With a saved state the factory never reads the asset's own tree (see CreateCardDealer).
+  std::optional<ZeltCardKeloGame::KeloBinaryFactory> factory;
+  if (config) {
+    try {
+      factory.emplace(*config);
+    } catch (...) {
+      factoryError = std::current_exception();
+    }
+    config.reset();
+  }
+  std::shared_ptr<ZeltCardKeloGame::KeloRootState> saved, past;
+  try {
+    saved = co_await std::move(savedState);
+  } catch (...) {
+    stateError = std::current_exception();
+  }
+  try {
+    past = co_await std::move(pastState);
+  } catch (...) {
+    pastError = std::current_exception();
+  }
+  for (const std::exception_ptr& error : {stateError, pastError, configError, factoryError})
+    if (error) std::rethrow_exception(error);
+  if (!factory) throw ConfigError("KeloConfig", "the configuration asset could not be loaded");
+
+  gameService_ = std::make_shared<ZeltCardKeloGame::KeloGameService>(*factory, std::move(saved));
   gameState_ = gameService_->GameState();
-  std::shared_ptr<ZeltCardKeloGame::KeloRootState> past = co_await saves_.GetPastGameState();
   if (past) {
     gameState_->Set(past);
     co_await saves_.SaveGameState(gameState_, false, true);

@@ -1,5 +1,6 @@
 #include "reflect/graph_io.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "reflect/value_traits.h"
@@ -67,7 +68,7 @@ void GraphWriter::WriteString(std::string_view s) {
 }
 
 void GraphWriter::WriteObject(const Reflectable* object) {
-  if (!object) {
+  if (!object || (!asNull_.empty() && std::find(asNull_.begin(), asNull_.end(), object) != asNull_.end())) {
     WriteUInt(0);
     return;
   }

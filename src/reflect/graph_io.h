@@ -63,6 +63,11 @@ class GraphWriter {
 
   // A reference to a reflectable object (or null), written in full the first time.
   void WriteObject(const Reflectable* object);
+  // Every later reference to object is written as null: a graph without a part that is
+  // persisted on its own (the engine without its state trees).
+  void WriteAsNull(const Reflectable* object) {
+    if (object) asNull_.push_back(object);
+  }
 
   // A non-reflectable value held by shared pointer, written once and referenced after.
   template <class T, class WriteValue>
@@ -95,6 +100,7 @@ class GraphWriter {
   using IdMap = OrderedMap<K, uint32_t, AddressHash>;
 
   std::string& out_;
+  std::vector<const Reflectable*> asNull_;  // a few at most: a linear search is the fastest
   IdMap<const void*> objectIds_;
   IdMap<const void*> sharedIds_;
   IdMap<const void*> classIds_;
