@@ -1,8 +1,10 @@
 #include "persistence/async_json_file_reader.h"
 
 #include <filesystem>
+#include <istream>
 #include <mutex>
 #include <sstream>
+#include <streambuf>
 
 #include "crypto/encryptor.h"
 #include "crypto/key_material.h"
@@ -13,6 +15,15 @@ namespace ZeltUtility {
 
 namespace {
 std::mutex catalogueMutex;
+
+// A read-only stream buffer over text that outlives it: the text is read where it is.
+class TextView final : public std::streambuf {
+ public:
+  explicit TextView(const std::string& text) {
+    char* begin = const_cast<char*>(text.data());  // get area only: never written through
+    setg(begin, begin, begin + text.size());
+  }
+};
 std::shared_ptr<const AssetCatalogue> catalogue;
 }  // namespace
 
@@ -38,15 +49,16 @@ Task<std::optional<std::string>> AsyncJsonFileReader::LoadJsonFileAsStream(std::
   const std::string* label = &groupLabel;
   auto load = [store, label] { return store->LoadTextAssetsByLabel(*label); };
   AssetLoad result = co_await RunOnWorker(load);
-  std::optional<std::string> bytes;
-  if (result.Succeeded() && result.First()) bytes = result.First()->text;
-  result.Release();
-  if (!bytes || !encryptionKey) co_return bytes;
+  if (!result.Succeeded() || !result.First()) co_return std::nullopt;
+  const std::string& bytes = result.First()->text;
+  if (!encryptionKey) co_return bytes;
   ObscureEncryption::Encryptor encryptor(ObscureEncryption::ConfigurationPassphrase(*encryptionKey));
   // The plain text is never longer than the ciphertext: one read of that size decrypts the
-  // asset straight into the result, a chunk at a time, with no copy in between.
-  std::string out(bytes->size(), '\0');
-  std::istringstream cipher(std::move(*bytes));
+  // asset straight from the loaded text into the result, a chunk at a time, with no copy in
+  // between.
+  std::string out(bytes.size(), '\0');
+  TextView cipherText(bytes);
+  std::istream cipher(&cipherText);
   auto plain = encryptor.DecryptionStream(cipher);
   plain.read(out.data(), static_cast<std::streamsize>(out.size()));
   out.resize(static_cast<std::size_t>(plain.gcount()));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -146,6 +147,17 @@ class ClassBuilder {
 
   ClassBuilder& Factory(ClassFactory factory) {
     factory_ = std::move(factory);
+    direct_ = nullptr;
+    return *this;
+  }
+  // A capture-free factory (every constructor shape's): also kept as a plain function,
+  // which a graph read calls for each object it creates.
+  template <class F>
+    requires(std::is_empty_v<F> && std::is_default_constructible_v<F> &&
+             std::is_invocable_v<const F&, const ConstructArgs&>)
+  ClassBuilder& Factory(F factory) {
+    factory_ = std::move(factory);
+    direct_ = [](const ConstructArgs& a) -> std::shared_ptr<Reflectable> { return F{}(a); };
     return *this;
   }
   // The constructor shape of the class's kind.
@@ -166,7 +178,7 @@ class ClassBuilder {
   }
 
   ClassInfo Build() {
-    return ClassInfo(name_, kind_, base_, std::move(props_), std::move(factory_), readCheck_);
+    return ClassInfo(name_, kind_, base_, std::move(props_), std::move(factory_), readCheck_, direct_);
   }
 
  private:
@@ -175,6 +187,7 @@ class ClassBuilder {
   const ClassInfo* base_;
   std::vector<std::unique_ptr<PropertyInfo>> props_;
   ClassFactory factory_;
+  DirectFactory direct_ = nullptr;
   ReadCheck readCheck_ = nullptr;
 };
 

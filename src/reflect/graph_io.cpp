@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "reflect/value_traits.h"
 
@@ -12,16 +13,21 @@ constexpr char kMagic[8] = {'K', 'E', 'L', 'O', 'G', 'R', 'P', 'H'};
 constexpr int kMaxDepth = 200;
 
 // Every string the game persists came from JSON text or from code, so it is UTF-8; a string
-// that is not would make the tree impossible to dump or show.
-bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+// that is not would make the tree impossible to dump or show. Refused: bytes that start no
+// sequence, truncated sequences, overlong forms, surrogates and code points past U+10FFFF.
+// Out of line: the ASCII test below stays small enough to be inlined where strings are read.
+[[gnu::noinline]] bool IsValidUtf8From(const unsigned char* s, size_t n, size_t i) {
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || len > n - i) return false;
+    uint32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
     for (size_t k = 1; k < len; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
+      const unsigned char d = s[i + k];
       if ((d & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (d & 0x3F);
     }
@@ -30,6 +36,37 @@ bool IsValidUtf8(std::string_view s) {
     i += len;
   }
   return true;
+}
+
+uint64_t Load64(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+uint32_t Load32(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Nearly every persisted string is ASCII: that is tested a word at a time, and the full
+// decoding starts only at the first word holding a byte past 0x7F. Every byte before that
+// word is a whole (one-byte) character, so the decoding starts on a character boundary.
+bool IsValidUtf8(const char* text, size_t n) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  for (; n - i >= 8; i += 8)
+    if (Load64(s + i) & kHigh) return IsValidUtf8From(s, n, i);
+  const size_t tail = n - i;
+  bool ascii;
+  if (n >= 8)
+    ascii = (Load64(s + n - 8) & kHigh) == 0;  // overlaps bytes known to be ASCII
+  else if (tail >= 4)
+    ascii = ((Load32(s) | Load32(s + n - 4)) & 0x80808080u) == 0;
+  else
+    ascii = tail == 0 || ((s[0] | s[tail / 2] | s[tail - 1]) & 0x80) == 0;
+  return ascii || IsValidUtf8From(s, n, i);
 }
 }  // namespace
 
@@ -117,6 +154,10 @@ GraphReader::GraphReader(std::string_view bytes, const ClassRegistry& registry)
   if (version == 0 || version > kGraphFormatVersion)
     Fail("unsupported format version " + std::to_string(version));
   version_ = static_cast<uint32_t>(version);
+  // Saved graphs hold an object per 80 to 100 bytes; growing to the first estimate by
+  // doubling would cost a dozen copies of the table. Far below the two bytes an object
+  // takes at least, so damaged input cannot make this reservation large.
+  objects_.reserve(bytes.size() / 64);
 }
 
 void GraphReader::Fail(const std::string& what) const {
@@ -174,84 +215,107 @@ std::string GraphReader::ReadString() {
   return s;
 }
 
-void GraphReader::ReadStringInto(std::string& out) {
-  uint64_t n = ReadUInt();
+inline std::string_view GraphReader::ReadStringView() {
+  const uint64_t n = ReadUInt();
   if (n > Remaining()) Fail("string longer than the data left");
-  out.assign(bytes_.data() + pos_, static_cast<size_t>(n));
+  const std::string_view s(bytes_.data() + pos_, static_cast<size_t>(n));
   pos_ += static_cast<size_t>(n);
-  if (!IsValidUtf8(out)) Fail("string is not valid UTF-8");
+  if (!IsValidUtf8(s.data(), s.size())) Fail("string is not valid UTF-8");
+  return s;
 }
 
-size_t GraphReader::ReadCount() {
-  uint64_t n = ReadUInt();
-  if (n > Remaining()) Fail("count larger than the data left");
-  return static_cast<size_t>(n);
+void GraphReader::ReadStringInto(std::string& out) {
+  const std::string_view s = ReadStringView();
+  // clear + append: the target is nearly always a fresh, empty string, and append takes a
+  // shorter path than assign's general replace (which allows for overlapping text).
+  out.clear();
+  out.append(s.data(), s.size());
 }
 
-uint32_t GraphReader::ReadClassEntry() {
+void GraphReader::FailCount() const { Fail("count larger than the data left"); }
+
+GraphReader::ClassEntry& GraphReader::ReadClassEntry() {
   uint64_t index = ReadUInt();
-  if (index < classes_.size()) return static_cast<uint32_t>(index);
-  if (index != classes_.size()) Fail("unknown class index");
-  std::string name = ReadString();
+  if (index < classIndex_.size()) return *classIndex_[index];
+  if (index != classIndex_.size()) Fail("unknown class index");
+  const std::string_view name = ReadStringView();
   const ClassInfo* info = registry_.Find(name);
-  if (!info) Fail("class " + name + " is not registered");
-  if (info->IsAbstract()) Fail("class " + name + " is abstract");
-  ClassEntry entry{info, {}, {}};
+  if (!info) Fail("class " + std::string(name) + " is not registered");
+  if (info->IsAbstract()) Fail("class " + std::string(name) + " is abstract");
+  ClassEntry& entry = classes_.emplace_back();
+  classIndex_.push_back(&entry);
+  entry.info = info;
   size_t count = ReadCount();
   entry.properties.reserve(count);
+  // The writer names the persisted properties in declaration order: when this build
+  // declares the same ones, each name is that of the next persisted property, and the
+  // lookup by name is needed only where they differ.
+  const std::vector<const PropertyInfo*>& declared = info->Properties();
+  size_t next = 0;
   for (size_t i = 0; i < count; ++i) {
-    std::string prop = ReadString();
-    const PropertyInfo* p = info->Find(prop);
+    const std::string_view prop = ReadStringView();
+    while (next < declared.size() && !declared[next]->IsPersisted()) ++next;
+    const PropertyInfo* p;
+    if (next < declared.size() && declared[next]->Name() == prop)
+      p = declared[next++];
+    else
+      p = info->Find(prop);
     entry.properties.push_back(p && p->IsPersisted() ? p : nullptr);
   }
-  classes_.push_back(std::move(entry));
-  return static_cast<uint32_t>(classes_.size() - 1);
+  return entry;
 }
 
-std::shared_ptr<Reflectable> GraphReader::ReadObject(bool owning, uint32_t* idOut) {
-  uint64_t tag = ReadUInt();
+bool GraphReader::FindCast(const ClassEntry& entry, const std::type_info* expected, bool& isA) {
+  for (const auto& [type, answer] : entry.casts) {
+    if (type != expected) continue;
+    isA = answer;
+    return true;
+  }
+  return false;
+}
+
+const GraphReader::ObjectSlot* GraphReader::ReadObjectSlot(bool owning) {
+  const uint64_t tag = ReadUInt();
   if (tag == 0) return nullptr;
   if (tag == 1) {
-    uint64_t id = ReadUInt();
+    const uint64_t id = ReadUInt();
     if (id >= objects_.size()) Fail("reference to an unknown object");
-    if (owning && reading_[id]) Fail("an owning reference closes a cycle");
-    if (idOut) *idOut = static_cast<uint32_t>(id);
-    return objects_[id];
+    const ObjectSlot& slot = objects_[id];
+    if (owning && slot.reading) Fail("an owning reference closes a cycle");
+    return &slot;
   }
   if (tag != 2) Fail("bad object tag");
   if (++depth_ > kMaxDepth) Fail("objects nested too deeply");
-  const uint32_t entryIndex = ReadClassEntry();
-  const ClassEntry& entry = classes_[entryIndex];  // stays in place (a deque)
-  std::shared_ptr<Reflectable> object = entry.info->Create(ConstructArgs{});
+  ClassEntry& entry = ReadClassEntry();
+  const ClassInfo& info = *entry.info;
   const size_t id = objects_.size();
-  objects_.push_back(object);
-  objectEntries_.push_back(entryIndex);
-  reading_.push_back(1);
-  Reflectable& target = *object;
+  // Reading the body may add objects and move the table: the object is reached through
+  // its own pointer, its slot again by id.
+  Reflectable& target = *objects_.emplace_back(ObjectSlot{info.Create(ConstructArgs{}), &entry, true}).object;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
+  const size_t outer = limit_;  // each property's value is read within its own length
   for (const PropertyInfo* p : entry.properties) {
     Need(4);
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
+    const unsigned char* b = data + pos_;
     const uint32_t len = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-    pos_ += 4;
-    if (len > Remaining()) Fail("property longer than the data left");
-    size_t end = pos_ + len;
+    const size_t start = pos_ + 4;
+    pos_ = start;
+    if (len > outer - start) Fail("property longer than the data left");
+    const size_t end = start + len;
     if (!p) {
       pos_ = end;
       continue;
     }
-    size_t outer = limit_;
     limit_ = end;
     p->Read(*this, target);
-    if (pos_ != end) Fail("property " + p->Name() + " of " + entry.info->QualifiedName() +
-                          " has bytes left over");
+    if (pos_ != end) Fail("property " + p->Name() + " of " + info.QualifiedName() + " has bytes left over");
     limit_ = outer;
   }
-  reading_[id] = 0;
-  if (std::string fault = entry.info->CheckRead(target); !fault.empty())
-    Fail(entry.info->ShortName() + " " + fault);
+  objects_[id].reading = false;
+  if (info.HasReadCheck())
+    if (std::string fault = info.CheckRead(target); !fault.empty()) Fail(info.ShortName() + " " + fault);
   --depth_;
-  if (idOut) *idOut = static_cast<uint32_t>(id);
-  return object;
+  return &objects_[id];
 }
 
 std::string WriteGraph(const Reflectable& root) {

@@ -137,7 +137,11 @@ class GraphReader {
   // The same into an existing string, reusing its storage.
   void ReadStringInto(std::string& out);
   // A count of elements that each take at least one byte: bounded by the bytes left.
-  size_t ReadCount();
+  size_t ReadCount() {
+    const uint64_t n = ReadUInt();
+    if (n > Remaining()) FailCount();
+    return static_cast<size_t>(n);
+  }
   size_t Remaining() const { return limit_ - pos_; }
   // The format version the data was written in (1 to kGraphFormatVersion).
   uint32_t FormatVersion() const { return version_; }
@@ -147,25 +151,32 @@ class GraphReader {
   // that would be an ownership cycle, which no valid graph holds.
   template <class T>
   std::shared_ptr<T> ReadObjectAs(bool owning = true) {
-    uint32_t id = 0;
-    std::shared_ptr<Reflectable> object = ReadObject(owning, &id);
-    if (!object) return nullptr;
+    const ObjectSlot* slot = ReadObjectSlot(owning);
+    if (!slot) return nullptr;
+    Reflectable* object = slot->object.get();
     // Every object of one class entry is of the same C++ class (the entry's factory made
     // it), so the dynamic_cast is needed once per entry and expected type; after that the
-    // answer and the pointer adjustment are the same for each of them.
-    ClassEntry& entry = classes_[objectEntries_[id]];
-    const std::type_info& expected = typeid(T);
-    for (const auto& [type, isA] : entry.casts) {
-      if (type != &expected) continue;
-      if (isA) return std::static_pointer_cast<T>(std::move(object));
-      FailKind(*object);
+    // answer and the pointer adjustment are the same for each of them. Most entries are
+    // only ever expected as one type: that answer is kept first, outside the list.
+    ClassEntry& entry = *slot->entry;
+    const std::type_info* expected = &typeid(T);
+    if (entry.lastCast != expected) [[unlikely]] {
+      bool isA = false;
+      if (!FindCast(entry, expected, isA)) {
+        isA = dynamic_cast<T*>(object) != nullptr;
+        entry.casts.emplace_back(expected, isA);
+      }
+      entry.lastCast = expected;
+      entry.lastIsA = isA;
     }
-    auto typed = std::dynamic_pointer_cast<T>(object);
-    entry.casts.emplace_back(&expected, typed != nullptr);
-    if (!typed) FailKind(*object);
-    return typed;
+    if (!entry.lastIsA) FailKind(*object);
+    // The aliasing constructor shares the slot's ownership: one reference count increment.
+    return std::shared_ptr<T>(slot->object, static_cast<T*>(object));
   }
-  std::shared_ptr<Reflectable> ReadObject(bool owning = true, uint32_t* id = nullptr);
+  std::shared_ptr<Reflectable> ReadObject(bool owning = true) {
+    const ObjectSlot* slot = ReadObjectSlot(owning);
+    return slot ? slot->object : nullptr;
+  }
 
   template <class T, class ReadValue>
   std::shared_ptr<T> ReadShared(ReadValue&& readValue) {
@@ -190,8 +201,16 @@ class GraphReader {
   struct ClassEntry {
     const ClassInfo* info;
     std::vector<const PropertyInfo*> properties;  // nullptr: not known to this build, skipped
-    // Expected types already tested against this class: whether it is one.
+    // The expected type tested last against this class and whether the class is one.
+    const std::type_info* lastCast = nullptr;
+    bool lastIsA = false;
+    // Every expected type tested so far against this class: whether it is one.
     std::vector<std::pair<const std::type_info*, bool>> casts;
+  };
+  struct ObjectSlot {
+    std::shared_ptr<Reflectable> object;
+    ClassEntry* entry;  // stays in place: classes_ is a deque
+    bool reading;       // its body is still being read
   };
   struct SharedEntry {
     std::shared_ptr<void> value;
@@ -202,9 +221,17 @@ class GraphReader {
   }
   uint64_t ReadUIntSlow();
   bool ReadBoolSlow();
+  // A string in place in the input, checked as ReadStringInto checks it.
+  std::string_view ReadStringView();
   [[noreturn]] void FailKind(const Reflectable& object) const;
-  // The index in classes_ of the entry that the next bytes name (read now when new).
-  uint32_t ReadClassEntry();
+  [[noreturn]] void FailCount() const;
+  // The entry that the next bytes name (read now when new).
+  ClassEntry& ReadClassEntry();
+  // The object a reference names, read in full when new; nullptr for a null reference.
+  // The slot stays valid until the next object is read.
+  const ObjectSlot* ReadObjectSlot(bool owning);
+  // Whether expected was tested against entry before; isA is then the answer.
+  static bool FindCast(const ClassEntry& entry, const std::type_info* expected, bool& isA);
 
   std::string_view bytes_;
   size_t pos_ = 0;
@@ -214,9 +241,8 @@ class GraphReader {
   const ClassRegistry& registry_;
   // A deque: entries stay where they are while reading an object's body adds classes.
   std::deque<ClassEntry> classes_;
-  std::vector<std::shared_ptr<Reflectable>> objects_;
-  std::vector<uint32_t> objectEntries_;  // per object: its class entry
-  std::vector<uint8_t> reading_;         // per object: its body is still being read
+  std::vector<ClassEntry*> classIndex_;  // by class index: cheaper to index than the deque
+  std::vector<ObjectSlot> objects_;  // by object id
   std::vector<SharedEntry> shared_;
 };
 

@@ -111,6 +111,67 @@ TEST(Graph, EveryTruncationAndBitFlipFailsCleanly) {
   }
 }
 
+// Strings are tested for UTF-8 a word at a time while they are ASCII: every sequence,
+// valid or not, must get the same answer at every place in and across those words.
+TEST(Graph, StringsAreCheckedForUtf8AtEveryPosition) {
+  struct Sequence {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  };
+  const std::vector<Sequence> sequences = {
+      {"ASCII", "a", true},
+      {"two bytes", "\xC3\xA9", true},
+      {"three bytes", "\xE2\x82\xAC", true},
+      {"four bytes", "\xF0\x90\x8D\x88", true},
+      {"last code point", "\xF4\x8F\xBF\xBF", true},
+      {"just below the surrogates", "\xED\x9F\xBF", true},
+      {"just above the surrogates", "\xEE\x80\x80", true},
+      {"DEL", "\x7F", true},
+      {"lone continuation byte", "\x80", false},
+      {"overlong two bytes", "\xC0\x80", false},
+      {"overlong two bytes, highest", "\xC1\xBF", false},
+      {"overlong three bytes", "\xE0\x9F\xBF", false},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"five-byte form", "\xF8\x88\x80\x80\x80", false},
+      {"0xFF", "\xFF", false},
+      {"two-byte start, ASCII after", "\xC3" "a", false},
+      {"three-byte start, one continuation", "\xE2\x82", false},
+      {"four-byte start, two continuations", "\xF0\x90\x8D", false},
+  };
+  const auto read = [](const std::string& text) {
+    std::string bytes = std::string("KELOGRPH\x02", 9);
+    for (uint64_t n = text.size(); ; n >>= 7) {  // the length as a varint
+      bytes.push_back(static_cast<char>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
+      if (n < 0x80) break;
+    }
+    GraphReader reader(bytes += text, TestRegistry());
+    return reader.ReadString();
+  };
+  // ASCII before (every position in a word, and past one) and after (none, which makes
+  // an incomplete sequence end the string, or enough to fill the word and the next).
+  for (const Sequence& seq : sequences) {
+    for (size_t before = 0; before <= 17; ++before) {
+      for (size_t after : {size_t{0}, size_t{1}, size_t{3}, size_t{7}, size_t{8}, size_t{12}}) {
+        const std::string text = std::string(before, 'x') + seq.bytes + std::string(after, 'y');
+        if (seq.valid) {
+          EXPECT_EQ(read(text), text) << seq.name << " after " << before << ", before " << after;
+        } else {
+          EXPECT_THROW(read(text), GraphError) << seq.name << " after " << before << ", before " << after;
+        }
+      }
+    }
+  }
+  // A valid sequence anywhere does not hide an invalid one later in the same or a later word.
+  for (size_t at = 0; at < 24; ++at) {
+    std::string text = "\xC3\xA9" + std::string(24, 'z');
+    text[2 + at] = '\x80';
+    EXPECT_THROW(read(text), GraphError) << at;
+  }
+}
+
 TEST(Graph, HugeCountsAreBoundedByTheInput) {
   // A vector property announcing 2^40 elements must fail at once, not allocate.
   std::string bytes = WriteGraph(Node("x"));

@@ -311,6 +311,42 @@ class OrderedMap {
     return true;
   }
 
+  // Replaces the contents with a compact map (no free slots) of n entries, built in place:
+  // fill(key, value) sets each entry in slot order, starting from a default key and value.
+  // Every entry is filled even when one is refused, so a reader consumes its input the
+  // same way. Returns false, leaving the map empty, when a key is present twice or n
+  // exceeds the slots a map can have. When fill throws, the map is left empty.
+  template <class Fill>
+  bool AssignCompact(size_t n, Fill&& fill) {
+    Clear();
+    if (n > static_cast<size_t>(INT32_MAX)) {
+      for (size_t i = 0; i < n; ++i) {
+        std::pair<K, V> entry;
+        fill(entry.first, entry.second);
+      }
+      return false;
+    }
+    try {
+      slots_.reserve(n);
+      if (n > kIndexThreshold) index_.assign(IndexSizeFor(n), kEmpty);
+      bool unique = true;
+      for (size_t i = 0; i < n; ++i) {
+        std::pair<K, V>& entry = slots_.emplace_back().entry.emplace();
+        ++count_;
+        fill(entry.first, entry.second);
+        if (!unique) continue;
+        // The new key is not indexed yet, and a linear search stops short of its slot.
+        unique = index_.empty() ? FindSlotBefore(entry.first, i) < 0
+                                : IndexInsertNew(entry.first, static_cast<int32_t>(i));
+      }
+      if (!unique) Clear();
+      return unique;
+    } catch (...) {
+      Clear();
+      throw;
+    }
+  }
+
   // Keys in enumeration order.
   std::vector<K> Keys() const {
     std::vector<K> keys;
@@ -352,6 +388,13 @@ class OrderedMap {
     return -1;
   }
 
+  // The slot before `end` holding key, or -1 (a linear search).
+  int32_t FindSlotBefore(const K& key, size_t end) const {
+    for (size_t i = 0; i < end; ++i)
+      if (slots_[i].entry && KeyEquals(slots_[i].entry->first, key)) return static_cast<int32_t>(i);
+    return -1;
+  }
+
   template <class Q>
   static bool KeyEquals(const K& stored, const Q& key) {
     if constexpr (kViewLookup) {
@@ -379,6 +422,20 @@ class OrderedMap {
         index_[pos] = slot;
         return;
       }
+    }
+  }
+
+  // Indexes slot under key unless the index holds key already (one probe for both);
+  // returns whether it did. For an index without tombstones.
+  bool IndexInsertNew(const K& key, int32_t slot) {
+    for (size_t pos = Hash{}(key) & Mask();; pos = (pos + 1) & Mask()) {
+      const int32_t s = index_[pos];
+      if (s == kEmpty) {
+        ++indexUsed_;
+        index_[pos] = slot;
+        return true;
+      }
+      if (s >= 0 && KeyEquals(slots_[s].entry->first, key)) return false;
     }
   }
 
@@ -493,6 +550,11 @@ class OrderedSet {
     entries.reserve(items.size());
     for (auto& k : items) entries.emplace_back(std::move(k), Unit{});
     return map_.AssignLayout(slotCount, freeSlots, std::move(entries));
+  }
+  // As OrderedMap::AssignCompact: fill(key) sets each key in slot order.
+  template <class Fill>
+  bool AssignCompact(size_t n, Fill&& fill) {
+    return map_.AssignCompact(n, [&fill](K& key, Unit&) { fill(key); });
   }
 
  private:

@@ -114,6 +114,52 @@ TEST(OrderedMap, MapValuesIsACompactCopy) {
   }
 }
 
+// A map built in place (as a graph read builds it) is the one Set would build: same
+// order, every key found, later insertions at the end; a repeated key anywhere, in the
+// linear and the indexed map, is refused after every entry was still filled.
+TEST(OrderedMap, AssignCompactBuildsWhatSetBuildsAndRefusesRepeatedKeys) {
+  const auto key = [](size_t i) { return "k" + std::to_string(i); };
+  for (size_t n : {size_t{0}, size_t{1}, size_t{8}, size_t{9}, size_t{40}}) {
+    Map expected;
+    for (size_t i = 0; i < n; ++i) expected.Set(key(i), static_cast<int>(i));
+    Map m;
+    m.Set("old", 1);
+    size_t filled = 0;
+    ASSERT_TRUE(m.AssignCompact(n, [&](std::string& k, int& v) {
+      EXPECT_TRUE(k.empty() && v == 0) << "each entry starts from default values";
+      k = key(filled);
+      v = static_cast<int>(filled++);
+    })) << n;
+    EXPECT_EQ(m.Keys(), expected.Keys()) << n;
+    EXPECT_EQ(m.size(), n);
+    EXPECT_EQ(m.Find("old"), nullptr);
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_NE(m.Find(key(i)), nullptr) << n << " " << i;
+      EXPECT_EQ(*m.Find(key(i)), static_cast<int>(i));
+    }
+    for (Map* each : {&m, &expected}) {
+      each->Set("new", 7);
+      each->Set(key(0), 5);
+    }
+    EXPECT_EQ(m.Keys(), expected.Keys()) << n;
+  }
+  struct Repeat {
+    size_t n, first, second;
+  };
+  for (const Repeat& r : std::vector<Repeat>{{2, 0, 1}, {8, 3, 7}, {9, 0, 8}, {9, 7, 8}, {40, 0, 39}, {40, 20, 21}}) {
+    Map m;
+    size_t filled = 0;
+    EXPECT_FALSE(m.AssignCompact(r.n, [&](std::string& k, int&) {
+      k = key(filled == r.second ? r.first : filled);
+      ++filled;
+    })) << r.n << " " << r.first << " " << r.second;
+    EXPECT_EQ(filled, r.n) << "the entries after the repeat are filled too";
+    EXPECT_TRUE(m.empty());
+    m.Set("a", 1);
+    EXPECT_EQ(m.Keys(), (std::vector<std::string>{"a"})) << "a refused map is empty and usable";
+  }
+}
+
 // A text key is found by a view of it, in the linear and the indexed map alike, and a
 // view equals its string under the map's hash.
 TEST(OrderedMap, TextKeysAreFoundByViews) {

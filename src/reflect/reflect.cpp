@@ -30,13 +30,15 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 ClassInfo::ClassInfo(std::string qualifiedName, ClassKind kind, const ClassInfo* base,
                      std::vector<std::unique_ptr<PropertyInfo>> own, ClassFactory factory,
-                     ReadCheck readCheck)
+                     ReadCheck readCheck, DirectFactory direct)
     : qualifiedName_(std::move(qualifiedName)),
       kind_(kind),
       base_(base),
       own_(std::move(own)),
       factory_(std::move(factory)),
-      readCheck_(readCheck) {
+      readCheck_(readCheck),
+      direct_(factory_ ? direct : nullptr),
+      hasReadCheck_(readCheck != nullptr || (base != nullptr && base->hasReadCheck_)) {
   auto dot = qualifiedName_.rfind('.');
   shortName_ = dot == std::string::npos ? qualifiedName_ : qualifiedName_.substr(dot + 1);
   if (base_) all_ = base_->all_;
@@ -71,7 +73,7 @@ const PropertyInfo* ClassInfo::FindPublic(std::string_view name) const {
   return nullptr;
 }
 
-std::shared_ptr<Reflectable> ClassInfo::Create(const ConstructArgs& args) const {
+std::shared_ptr<Reflectable> ClassInfo::CreateThroughFactory(const ConstructArgs& args) const {
   if (!factory_) throw std::logic_error("class " + qualifiedName_ + " is abstract");
   return factory_(args);
 }

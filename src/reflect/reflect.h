@@ -125,15 +125,20 @@ struct ConstructArgs {
   Reflectable* pool = nullptr;  // a card's pool (may be null when restoring a saved graph)
 };
 using ClassFactory = std::function<std::shared_ptr<Reflectable>(const ConstructArgs&)>;
+// The same factory as a plain function, when it has no state: a direct call where a graph
+// creates every object it restores (ClassBuilder supplies it for capture-free factories).
+using DirectFactory = std::shared_ptr<Reflectable> (*)(const ConstructArgs&);
 // Checks an object just restored from a saved graph for what its fields cannot show one
 // by one (that its children are its own, say); returns the fault, or empty when sound.
 using ReadCheck = std::string (*)(const Reflectable&);
 
 class ClassInfo {
  public:
+  // No factory: the class is abstract. direct, when given, must make what factory makes;
+  // it is ignored without a factory.
   ClassInfo(std::string qualifiedName, ClassKind kind, const ClassInfo* base,
             std::vector<std::unique_ptr<PropertyInfo>> own, ClassFactory factory,
-            ReadCheck readCheck = nullptr);
+            ReadCheck readCheck = nullptr, DirectFactory direct = nullptr);
   ClassInfo(const ClassInfo&) = delete;
   ClassInfo& operator=(const ClassInfo&) = delete;
 
@@ -153,12 +158,19 @@ class ClassInfo {
   const PropertyInfo* FindPublic(std::string_view name) const;
 
   // Creates an instance; throws std::logic_error for an abstract class.
-  std::shared_ptr<Reflectable> Create(const ConstructArgs& args) const;
+  std::shared_ptr<Reflectable> Create(const ConstructArgs& args) const {
+    if (direct_) return direct_(args);
+    return CreateThroughFactory(args);
+  }
   // Runs the read checks of the class and of its bases on a restored object: the first
   // fault found, or empty.
   std::string CheckRead(const Reflectable& object) const;
+  // Whether the class or a base has a read check (CheckRead finds nothing otherwise).
+  bool HasReadCheck() const { return hasReadCheck_; }
 
  private:
+  std::shared_ptr<Reflectable> CreateThroughFactory(const ConstructArgs& args) const;
+
   std::string qualifiedName_;
   std::string shortName_;
   ClassKind kind_;
@@ -168,6 +180,8 @@ class ClassInfo {
   std::unordered_map<std::string_view, const PropertyInfo*> byName_;
   ClassFactory factory_;
   ReadCheck readCheck_;
+  DirectFactory direct_;
+  bool hasReadCheck_;
 };
 
 // Qualified class names to descriptions. Built once at start-up by the layers'

@@ -213,10 +213,11 @@ struct SequenceTraits {
     size_t n = r.ReadCount();  // each element takes a byte at least: bounded by the input
     v.clear();
     if constexpr (requires { v.reserve(n); }) v.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-      T item{};
-      ValueTraits<T>::Read(r, item);
-      v.push_back(std::move(item));
+    if constexpr (std::is_same_v<T, bool>) {  // vector<bool> has no element to read into
+      for (size_t i = 0; i < n; ++i) v.push_back(r.ReadBool());
+    } else {
+      // Each element is read where it stays, from a value-initialised one.
+      for (size_t i = 0; i < n; ++i) ValueTraits<T>::Read(r, v.emplace_back());
     }
   }
 };
@@ -286,6 +287,11 @@ struct ValueTraits<OrderedSet<T>> {
   }
   static void Read(GraphReader& r, OrderedSet<T>& v) {
     SlotLayout layout = ReadSlotLayout(r);
+    if (layout.free.empty()) {  // the common case, read in place
+      if (!v.AssignCompact(layout.entries, [&r](T& item) { ValueTraits<T>::Read(r, item); }))
+        r.Fail("a set's layout is inconsistent");
+      return;
+    }
     std::vector<T> items(layout.entries);
     for (auto& item : items) ValueTraits<T>::Read(r, item);
     if (!v.AssignLayout(layout.slots, layout.free, std::move(items))) r.Fail("a set's layout is inconsistent");
@@ -349,6 +355,14 @@ struct ValueTraits<OrderedMap<K, V>> {
   }
   static void Read(GraphReader& r, OrderedMap<K, V>& m) {
     SlotLayout layout = ReadSlotLayout(r);
+    if (layout.free.empty()) {  // the common case, read in place
+      if (!m.AssignCompact(layout.entries, [&r](K& k, V& v) {
+            ValueTraits<K>::Read(r, k);
+            ValueTraits<V>::Read(r, v);
+          }))
+        r.Fail("a map's layout is inconsistent");
+      return;
+    }
     std::vector<std::pair<K, V>> entries(layout.entries);
     for (auto& [k, v] : entries) {
       ValueTraits<K>::Read(r, k);
