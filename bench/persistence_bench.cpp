@@ -1,6 +1,6 @@
 // Saves and start-up against the cipher and the disk, on the state of a long match.
 //
-//   build/default/bench/persistence_bench [--rounds=10000] [--repeats=31]
+//   build/default/bench/persistence_bench [--rounds=10000] [--repeats=101]
 //
 // The shipped configuration is played for 10,000 scripted rounds; its real state is the
 // state saved and restored here. Files go to a fresh folder under the system's temporary
@@ -44,7 +44,7 @@ using namespace KeloBench;
 namespace fs = std::filesystem;
 
 int rounds = 10000;
-int repeats = 31;
+int repeats = 101;  // pairs per figure: a shared machine stalls a thread now and then
 constexpr const char* kDevice = "bench-device";
 
 double Since(Clock::time_point start) {
