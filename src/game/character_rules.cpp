@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/card_pool.h"
-#include "engine/extensions.h"
 #include "game/card_table_state.h"
 #include "game/character_state.h"
 #include "game/kelo_cards.h"
+#include "game/paired_lists.h"
 
 namespace ZeltCardKeloGame {
 
@@ -25,15 +25,12 @@ const ClassInfo& SetCharacterStateRule::StaticClassInfo() {
   return info;
 }
 
-void SetCharacterStateRule::OnFirstExecution() {
-  if (Characters && States) Extensions::AdaptRange(*Characters, *States);
-}
+void SetCharacterStateRule::OnFirstExecution() { TrimPaired(Characters, States); }
 
 void SetCharacterStateRule::RuleLogic() {
   if (!Characters || !States) return;
   auto state = GameState();
-  // Bounded by both lists: the cut happens once, the lists could be edited later.
-  for (size_t i = 0, n = std::min(Characters->size(), States->size()); i < n; ++i) {
+  for (size_t i = 0, n = PairedCount(Characters, States); i < n; ++i) {
     const std::string& id = (*Characters)[i];
     Require(state->Character(id), "character", id)->State = (*States)[i];
   }
@@ -52,15 +49,14 @@ const ClassInfo& SetCharacterStyleRule::StaticClassInfo() {
 }
 
 void SetCharacterStyleRule::OnFirstExecution() {
-  if (!Styles) return;
-  if (Temporary) Extensions::AdaptRange(*Temporary, *Styles);
-  if (Characters) Extensions::AdaptRange(*Characters, *Styles);
+  TrimPaired(Temporary, Styles);
+  TrimPaired(Characters, Styles);
 }
 
 void SetCharacterStyleRule::RuleLogic() {
   if (!Characters || !Styles) return;
   auto state = GameState();
-  for (size_t i = 0, n = std::min(Characters->size(), Styles->size()); i < n; ++i) {
+  for (size_t i = 0, n = PairedCount(Characters, Styles); i < n; ++i) {
     const std::string& id = (*Characters)[i];
     const bool temporary = Temporary && i < Temporary->size() && (*Temporary)[i];
     Require(state->Character(id), "character", id)->SetStyle((*Styles)[i], temporary);

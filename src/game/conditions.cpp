@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/extensions.h"
 #include "game/card_states.h"
 #include "game/character_state.h"
 #include "game/comparisons.h"
@@ -10,6 +9,7 @@
 #include "game/history_state.h"
 #include "game/indicator_state.h"
 #include "game/log_state.h"
+#include "game/paired_lists.h"
 #include "game/task_state.h"
 
 namespace ZeltCardKeloGame {
@@ -46,16 +46,11 @@ bool Contains(const std::optional<List>& Items, const typename List::value_type&
   return Items && std::find(Items->begin(), Items->end(), Item) != Items->end();
 }
 
-void TrimToComparisons(std::optional<std::vector<int>>& References,
-                       const std::optional<std::vector<int>>& Comparisons) {
-  if (References && Comparisons) Extensions::AdaptRange(*References, *Comparisons);
-}
-
 // Whether Current passes at some position shared by References and Comparisons.
 bool AnyComparisonPasses(int Current, const std::optional<std::vector<int>>& References,
                          const std::optional<std::vector<int>>& Comparisons) {
   if (!References || !Comparisons) return false;
-  for (size_t i = 0, n = std::min(References->size(), Comparisons->size()); i < n; ++i)
+  for (size_t i = 0, n = PairedCount(References, Comparisons); i < n; ++i)
     if (ComparisonPasses(Current, (*References)[i], (*Comparisons)[i])) return true;
   return false;
 }
@@ -134,7 +129,7 @@ const ClassInfo& HistoryYearCondition::StaticClassInfo() {
 }
 
 void HistoryYearCondition::OnFirstExecution() {
-  TrimToComparisons(Years, Comparisons);
+  TrimPaired(Years, Comparisons);
 }
 
 bool HistoryYearCondition::Condition() {
@@ -158,7 +153,7 @@ const ClassInfo& IndicatorRateCondition::StaticClassInfo() {
 }
 
 void IndicatorRateCondition::OnFirstExecution() {
-  TrimToComparisons(Rates, Comparisons);
+  TrimPaired(Rates, Comparisons);
 }
 
 bool IndicatorRateCondition::Condition() {
@@ -186,7 +181,7 @@ const ClassInfo& IndicatorStatCondition::StaticClassInfo() {
 }
 
 void IndicatorStatCondition::OnFirstExecution() {
-  TrimToComparisons(Values, Comparisons);
+  TrimPaired(Values, Comparisons);
 }
 
 bool IndicatorStatCondition::Condition() {
@@ -252,7 +247,7 @@ const ClassInfo& MissionAttemptedCondition::StaticClassInfo() {
 }
 
 void MissionAttemptedCondition::OnFirstExecution() {
-  TrimToComparisons(Attempts, Comparisons);
+  TrimPaired(Attempts, Comparisons);
 }
 
 bool MissionAttemptedCondition::Condition() {

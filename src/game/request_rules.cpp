@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/extensions.h"
 #include "game/comparisons.h"
 #include "game/indicator_state.h"
+#include "game/paired_lists.h"
 #include "game/request_states.h"
 
 namespace ZeltCardKeloGame {
@@ -56,15 +56,11 @@ void RequestCardRule::RuleLogic() {
   Require(GameState()->TableCardRequest(), "request", "TableCard")->RequestData = RequestedCard.value_or("");
 }
 
-void RequestCardIfIndicatorRule::OnFirstExecution() {
-  if (Values && Comparisons) Extensions::AdaptRange(*Values, *Comparisons);
-}
+void RequestCardIfIndicatorRule::OnFirstExecution() { TrimPaired(Values, Comparisons); }
 
 bool RequestCardIfIndicatorRule::RuleCondition() {
   if (!Indicators || !Values || !Comparisons) return false;
-  // Values is no longer than Comparisons after the first execution; the bound keeps a
-  // graph restored with other lengths in range all the same.
-  const size_t pairs = std::min(Values->size(), Comparisons->size());
+  const size_t pairs = PairedCount(Values, Comparisons);
   for (const std::string& id : *Indicators) {
     const int rate = Require(GameState()->Indicator(id), "indicator", id)->Rate;
     for (size_t i = 0; i < pairs; ++i)
