@@ -24,8 +24,6 @@ class GameContext : public ZeltUtility::Reflectable {
   // nullptr until the first prediction.
   const GameStatePtr& GetPredictionState() const { return predictionState_; }
   const CardPoolPtr& GetCardPool() const { return cardPool_; }
-  // For an engine restored in parts: the pool, read apart from the rules.
-  void SetCardPool(CardPoolPtr Pool) { cardPool_ = std::move(Pool); }
 
   // PredictionState = a deep copy of the real tree (same root ID, independent).
   void BuildNewPredictionState();

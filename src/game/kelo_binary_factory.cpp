@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
 #include "game/game_classes.h"
@@ -17,8 +16,7 @@ using ZeltUtility::GraphError;
 
 constexpr std::string_view kEngineMagic = "KELOENGN";
 constexpr std::string_view kGraphMagic = "KELOGRPH";
-// 2: the engine, the card pool and the state tree apart (1 had the pool inside the engine).
-constexpr uint32_t kEngineFormat = 2;
+constexpr uint32_t kEngineFormat = 1;
 
 void AppendLittleEndian(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
@@ -34,13 +32,12 @@ uint64_t TakeLittleEndian(std::string_view data, size_t& at, int bytes) {
 
 struct Sections {
   std::string_view engine;
-  std::string_view pool;
   std::string_view state;
-  bool single = false;  // one dealer graph that holds everything itself
+  bool single = false;  // one dealer graph that holds its trees itself
 };
 
 Sections Split(std::string_view bytes) {
-  if (bytes.starts_with(kGraphMagic)) return {bytes, {}, {}, true};
+  if (bytes.starts_with(kGraphMagic)) return {bytes, {}, true};
   if (!bytes.starts_with(kEngineMagic)) throw GraphError("persisted engine: not an engine (bad header)");
   size_t at = kEngineMagic.size();
   auto need = [&](size_t n, const char* what) {
@@ -50,8 +47,7 @@ Sections Split(std::string_view bytes) {
   if (const uint64_t format = TakeLittleEndian(bytes, at, 4); format != kEngineFormat)
     throw GraphError("persisted engine: unsupported format " + std::to_string(format));
   Sections sections;
-  for (auto [part, what] : {std::pair{&sections.engine, "the engine"}, std::pair{&sections.pool, "the card pool"},
-                            std::pair{&sections.state, "the state tree"}}) {
+  for (auto [part, what] : {std::pair{&sections.engine, "the engine"}, std::pair{&sections.state, "the state tree"}}) {
     need(8, what);
     const uint64_t length = TakeLittleEndian(bytes, at, 8);
     need(length, what);  // also bounds a length from outside before it is used
@@ -64,27 +60,23 @@ Sections Split(std::string_view bytes) {
 
 }  // namespace
 
-KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::ClassRegistry* Registry,
-                                     bool LeavePool)
+KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::ClassRegistry* Registry)
     : registry_(Registry ? *Registry : GameClasses()) {
   const Sections sections = Split(Bytes);
   dealer_ = ZeltUtility::ReadGraph<ZeltCardGameEngine::CardDealer>(sections.engine, registry_);
   if (!dealer_->GetRuleRegistry() || !dealer_->GetGameContext())
     throw GraphError("object graph: the dealer has no rule registry or context");
   const auto& context = dealer_->GetGameContext();
+  if (!context->GetCardPool()) throw GraphError("object graph: the engine has no card pool");
   if (sections.single) {
-    if (!context->GetCardPool() || !std::dynamic_pointer_cast<KeloRootState>(context->GetRealState()))
+    if (!std::dynamic_pointer_cast<KeloRootState>(context->GetRealState()))
       throw GraphError("object graph: the engine has no card pool or no game state");
   } else {
-    // A pool or tree inside the engine would be a second, stale copy of the one beside it.
-    if (context->GetCardPool() || context->GetRealState() || context->GetPredictionState())
-      throw GraphError("persisted engine: the engine holds a card pool or state tree of its own");
+    // A tree inside the engine would be a second, stale copy of the one persisted beside it.
+    if (context->GetRealState() || context->GetPredictionState())
+      throw GraphError("persisted engine: the engine holds a state tree of its own");
     if (sections.state.empty()) throw GraphError("persisted engine: no game state");
     stateGraph_ = sections.state;
-    if (LeavePool)
-      poolLeft_ = true;
-    else
-      context->SetCardPool(ReadCardPool(sections.pool, &registry_));
   }
   dealer_->GetRuleRegistry()->CheckRestoredWiring();
 }
@@ -92,22 +84,7 @@ KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::
 KeloBinaryFactory::KeloBinaryFactory(std::istream& Config, const ZeltUtility::ClassRegistry* Registry)
     : KeloBinaryFactory(std::string(std::istreambuf_iterator<char>(Config), {}), Registry) {}
 
-std::string_view KeloBinaryFactory::PoolPart(std::string_view Bytes) { return Split(Bytes).pool; }
-
-ZeltCardGameEngine::CardPoolPtr KeloBinaryFactory::ReadCardPool(std::string_view Part,
-                                                               const ZeltUtility::ClassRegistry* Registry) {
-  return ZeltUtility::ReadGraph<ZeltCardGameEngine::CardPool>(Part, Registry ? *Registry : GameClasses());
-}
-
-void KeloBinaryFactory::SetCardPool(ZeltCardGameEngine::CardPoolPtr Pool) {
-  if (!poolLeft_) throw std::logic_error("KeloBinaryFactory::SetCardPool: the engine did not leave its pool");
-  if (!Pool) throw GraphError("persisted engine: no card pool");
-  dealer_->GetGameContext()->SetCardPool(std::move(Pool));
-  poolLeft_ = false;
-}
-
 ZeltCardGameEngine::CardDealerPtr KeloBinaryFactory::CreateCardDealer(ZeltCardGameEngine::GameStatePtr State) {
-  if (poolLeft_) throw std::logic_error("KeloBinaryFactory::CreateCardDealer: the card pool was left and not given");
   const auto& context = dealer_->GetGameContext();
   if (!State && !stateGraph_.empty()) State = ZeltUtility::ReadGraph<KeloRootState>(stateGraph_, registry_);
   if (State) context->SetRealState(std::move(State));
@@ -118,26 +95,24 @@ ZeltCardGameEngine::CardDealerPtr KeloBinaryFactory::CreateCardDealer(ZeltCardGa
 std::string SerializeCardDealer(const ZeltCardGameEngine::CardDealer& Dealer) {
   const auto& registry = Dealer.GetRuleRegistry();
   const ZeltCardGameEngine::GameContext* context = registry ? registry->GetGameContext().get() : nullptr;
-  if (!context || !context->GetCardPool()) return ZeltUtility::WriteGraph(Dealer);
   std::string engine;
   {
     ZeltUtility::GraphWriter writer(engine);
-    writer.WriteAsNull(context->GetCardPool().get());
-    writer.WriteAsNull(context->GetRealState().get());
-    writer.WriteAsNull(context->GetPredictionState().get());
+    if (context) {
+      writer.WriteAsNull(context->GetRealState().get());
+      writer.WriteAsNull(context->GetPredictionState().get());
+    }
     writer.WriteObject(&Dealer);
   }
-  const std::string pool = ZeltUtility::WriteGraph(*context->GetCardPool());
   const std::string state =
-      context->GetRealState() ? ZeltUtility::WriteGraph(*context->GetRealState()) : std::string();
+      context && context->GetRealState() ? ZeltUtility::WriteGraph(*context->GetRealState()) : std::string();
   std::string out(kEngineMagic);
-  out.reserve(kEngineMagic.size() + 4 + 24 + engine.size() + pool.size() + state.size());
+  out.reserve(kEngineMagic.size() + 4 + 16 + engine.size() + state.size());
   AppendLittleEndian(out, kEngineFormat, 4);
-  const std::string* const parts[] = {&engine, &pool, &state};
-  for (const std::string* part : parts) {
-    AppendLittleEndian(out, part->size(), 8);
-    out += *part;
-  }
+  AppendLittleEndian(out, engine.size(), 8);
+  out += engine;
+  AppendLittleEndian(out, state.size(), 8);
+  out += state;
   return out;
 }
 

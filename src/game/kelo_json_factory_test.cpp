@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <sstream>
-#include <stdexcept>
-#include <vector>
 
 #include "engine/engine_classes.h"
 #include "game/card_table_state.h"
@@ -351,22 +349,9 @@ std::string LittleEndian(uint64_t value, int bytes) {
   return out;
 }
 
-// The parts of a persisted engine (engine, pool, state) as SerializeCardDealer lays them out.
-std::vector<std::string> PartsOf(const std::string& bytes) {
-  std::vector<std::string> parts;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    uint64_t length = 0;
-    for (int i = 0; i < 8; ++i) length |= uint64_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    parts.push_back(bytes.substr(at + 8, length));
-    at += 8 + length;
-  }
-  return parts;
-}
-
-std::string Container(const std::vector<std::string>& parts, uint64_t format = 2) {
-  std::string out = "KELOENGN" + LittleEndian(format, 4);
-  for (const std::string& part : parts) out += LittleEndian(part.size(), 8) + part;
-  return out;
+std::string Container(const std::string& engine, const std::string& state, uint64_t format = 1) {
+  return "KELOENGN" + LittleEndian(format, 4) + LittleEndian(engine.size(), 8) + engine +
+         LittleEndian(state.size(), 8) + state;
 }
 
 TEST(KeloBinaryFactory, ASavedTreeReplacesThePersistedOneUnread) {
@@ -390,70 +375,33 @@ TEST(KeloBinaryFactory, ASavedTreeReplacesThePersistedOneUnread) {
   EXPECT_THROW(KeloGameService(fresh, nullptr), ZeltUtility::GraphError);
 }
 
-// The pool read apart, as start-up reads it on the worker while the engine is read.
-TEST(KeloBinaryFactory, ThePoolReadApartJoinsTheEngine) {
-  KeloGameRule::Rand().Seed(5);
-  KeloGameState::Rand().Seed(6);
-  KeloJsonFactory json(Document(), &Registry());
-  KeloGameService original(json, nullptr);
-  const std::string bytes = SerializeCardDealer(*original.GetCardDealer());
-  const auto ruleRand = KeloGameRule::Rand().GetState();
-  const auto stateRand = KeloGameState::Rand().GetState();
-
-  KeloBinaryFactory binary(bytes, &Registry(), true);
-  EXPECT_THROW(binary.CreateCardDealer(nullptr), std::logic_error) << "no pool yet";
-  binary.SetCardPool(KeloBinaryFactory::ReadCardPool(KeloBinaryFactory::PoolPart(bytes), &Registry()));
-  EXPECT_THROW(binary.SetCardPool(nullptr), std::logic_error) << "given once";
-  KeloGameService restored(binary, nullptr);
-  EXPECT_EQ(restored.GetCardDealer()->GetGameContext()->GetCardPool()->GetCardIDs(),
-            original.GetCardDealer()->GetGameContext()->GetCardPool()->GetCardIDs());
-  auto play = [](KeloGameService& s) {
-    for (const char* r : {"0", "1", "1", "0"}) s.CatchResponse(s.GameState()->CardTable()->TableCard, r);
-    return ZeltCardGameEngine::DumpState(*s.GameState());
-  };
-  const auto expected = play(original);
-  KeloGameRule::Rand().SetState(ruleRand);
-  KeloGameState::Rand().SetState(stateRand);
-  EXPECT_EQ(play(restored), expected);
-}
-
-TEST(KeloBinaryFactory, ReadsTheSingleGraphAndRefusesDamagedParts) {
+TEST(KeloBinaryFactory, ReadsTheSingleGraphAndRefusesDamagedContainers) {
   KeloJsonFactory json(Document(), &Registry());
   KeloGameService original(json, nullptr);
   const auto& dealer = *original.GetCardDealer();
-  const std::string single = ZeltUtility::WriteGraph(dealer);  // everything inside
+  const std::string engine = ZeltUtility::WriteGraph(dealer);  // with its trees inside
+  const std::string state = ZeltUtility::WriteGraph(*original.GameState());
 
-  KeloBinaryFactory whole(single, &Registry());
-  KeloGameService restored(whole, nullptr);
+  KeloBinaryFactory single(engine, &Registry());
+  KeloGameService restored(single, nullptr);
   EXPECT_EQ(ZeltCardGameEngine::DumpState(*restored.GameState()), ZeltCardGameEngine::DumpState(*original.GameState()));
-  EXPECT_TRUE(KeloBinaryFactory::PoolPart(single).empty());
 
   const std::string sound = SerializeCardDealer(dealer);
-  const std::vector<std::string> parts = PartsOf(sound);
-  ASSERT_EQ(parts.size(), 3u);
-  ASSERT_EQ(Container(parts), sound);
-  auto replaced = [&parts](size_t index, std::string part) {
-    std::vector<std::string> other = parts;
-    other[index] = std::move(part);
-    return Container(other);
-  };
-  std::string longPart = sound;
-  longPart.replace(12, 8, LittleEndian(sound.size(), 8));
+  std::string longEngine = sound;
+  longEngine.replace(12, 8, LittleEndian(sound.size(), 8));
   const struct {
     const char* what;
     std::string bytes;
   } damaged[] = {
       {"another header", "KELOXXXX" + sound.substr(8)},
-      {"an unknown format", Container(parts, 1)},
+      {"an unknown format", Container(engine, state, 2)},
       {"cut in the header", sound.substr(0, 10)},
       {"cut in the engine", sound.substr(0, 40)},
-      {"a part longer than the data", longPart},
-      {"cut before the state tree", sound.substr(0, sound.size() - parts[2].size() - 3)},
+      {"an engine longer than the data", longEngine},
+      {"cut before the state tree", sound.substr(0, sound.size() - state.size() - 3)},
       {"bytes after the state tree", sound + "x"},
-      {"the engine with its pool and tree inside", replaced(0, single)},
-      {"no state tree", replaced(2, "")},
-      {"no pool", replaced(1, "")},
-      {"a damaged pool", replaced(1, parts[1].substr(0, parts[1].size() / 2))},
+      {"a tree inside the engine too", Container(engine, state)},
+      {"no state tree", Container(sound.substr(20, sound.size() - 20 - 8 - state.size()), "")},
   };
   for (const auto& c : damaged) {
     SCOPED_TRACE(c.what);

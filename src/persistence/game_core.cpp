@@ -2,25 +2,13 @@
 
 #include <exception>
 #include <optional>
-#include <string_view>
 
 #include "crypto/key_material.h"
 #include "game/history_state.h"
 #include "game/kelo_binary_factory.h"
 #include "persistence/async_json_file_reader.h"
-#include "runtime/run_on_worker.h"
 
 namespace ZeltUtility {
-
-namespace {
-
-Task<ZeltCardGameEngine::CardPoolPtr> ReadCardPoolOnWorker(std::string_view part) {
-  const std::string_view* bytes = &part;  // in this frame, which outlives the job
-  auto read = [bytes] { return ZeltCardKeloGame::KeloBinaryFactory::ReadCardPool(*bytes); };
-  co_return co_await RunOnWorker(read);
-}
-
-}  // namespace
 
 GameCore::GameCore(SaveSystem& Saves) : saves_(Saves) {}
 
@@ -44,27 +32,13 @@ Task<void> GameCore::InitGameCore() {
   } catch (...) {
     configError = std::current_exception();
   }
-  // The engine's card pool is read on the worker while this thread reads the rest of it; with
-  // a saved state the factory never reads the asset's own tree (see CreateCardDealer).
+  // With a saved state the factory never reads the asset's own tree (see CreateCardDealer).
   std::optional<ZeltCardKeloGame::KeloBinaryFactory> factory;
   if (config) {
-    std::optional<Task<ZeltCardGameEngine::CardPoolPtr>> poolRead;
     try {
-      if (const std::string_view pool = ZeltCardKeloGame::KeloBinaryFactory::PoolPart(*config); !pool.empty()) {
-        poolRead.emplace(ReadCardPoolOnWorker(pool));
-        poolRead->Start();
-      }
-      factory.emplace(*config, nullptr, poolRead.has_value());
+      factory.emplace(*config);
     } catch (...) {
       factoryError = std::current_exception();
-    }
-    if (poolRead) {  // awaited to its end in any case: it reads the asset's bytes
-      try {
-        ZeltCardGameEngine::CardPoolPtr pool = co_await std::move(*poolRead);
-        if (factory) factory->SetCardPool(std::move(pool));
-      } catch (...) {
-        if (!factoryError) factoryError = std::current_exception();
-      }
     }
     config.reset();
   }
