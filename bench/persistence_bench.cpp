@@ -14,8 +14,8 @@
 // serialised and encrypted in memory against the same number of bytes encrypted. Start-up: InitGameCore
 // from the shipped configuration asset and that saved state (asset load, decryption,
 // the engine restored, the saved state read and restored), driven frame after frame as the
-// game's loop drives it, against reading both files and decrypting them. The two sides of each pair alternate, so machine noise hits both; the
-// figures are medians.
+// game's loop drives it, against reading both files and decrypting them. The two sides of
+// each pair alternate, so machine noise hits both; the figures are medians.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

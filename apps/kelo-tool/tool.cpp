@@ -89,11 +89,10 @@ int InspectSave(const std::string& file, const std::optional<std::string>& devic
     auto plain = encryptor.DecryptionStream(in);
     std::string bytes((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
     plain.Close();
+    // The factory refuses an engine without a context or a state tree.
     ZeltCardKeloGame::KeloBinaryFactory factory(bytes);
-    auto dealer = factory.CreateCardDealer(nullptr);
-    auto context = dealer->GetGameContext();
-    if (!context || !context->GetRealState()) throw std::runtime_error(file + ": the engine holds no state");
-    out << ZeltCardGameEngine::DumpState(*context->GetRealState()).dump(2) << "\n";
+    const auto state = factory.CreateCardDealer(nullptr)->GetGameContext()->GetRealState();
+    out << ZeltCardGameEngine::DumpState(*state).dump(2) << "\n";
     return 0;
   }
   ObscureEncryption::Encryptor encryptor(

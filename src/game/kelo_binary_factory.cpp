@@ -70,7 +70,7 @@ KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::
   if (!context->GetCardPool()) throw GraphError("object graph: the engine has no card pool");
   if (sections.single) {
     if (!std::dynamic_pointer_cast<KeloRootState>(context->GetRealState()))
-      throw GraphError("object graph: the engine has no card pool or no game state");
+      throw GraphError("object graph: the engine has no game state");
   } else {
     // A tree inside the engine would be a second, stale copy of the one persisted beside it.
     if (context->GetRealState() || context->GetPredictionState())

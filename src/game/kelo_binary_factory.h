@@ -23,7 +23,8 @@ namespace ZeltCardKeloGame {
 class KeloBinaryFactory : public ZeltCardGameEngine::GameFactory {
  public:
   // Reads the engine at once and keeps the state tree's bytes for CreateCardDealer; a damaged
-  // engine throws ZeltUtility::GraphError.
+  // engine throws ZeltUtility::GraphError. Registry (default GameClasses()) must outlive the
+  // factory.
   explicit KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::ClassRegistry* Registry = nullptr);
   explicit KeloBinaryFactory(std::istream& Config, const ZeltUtility::ClassRegistry* Registry = nullptr);
 

@@ -359,9 +359,8 @@ TEST(KeloBinaryFactory, ASavedTreeReplacesThePersistedOneUnread) {
   KeloGameService original(json, nullptr);
   original.CatchResponse(original.GameState()->CardTable()->TableCard, "0");
   std::string bytes = SerializeCardDealer(*original.GetCardDealer());
-  // Damage the state tree's own header: the engine before it stays sound.
-  const size_t engineLength = bytes.size() - 8 - 4 - 8 - 8 - ZeltUtility::WriteGraph(*original.GameState()).size();
-  const size_t stateAt = 8 + 4 + 8 + engineLength + 8;
+  // Damage the state tree's own header (the last part): the engine before it stays sound.
+  const size_t stateAt = bytes.size() - ZeltUtility::WriteGraph(*original.GameState()).size();
   ASSERT_EQ(bytes.substr(stateAt, 8), "KELOGRPH");
   bytes[stateAt] = 'X';
 

@@ -15,6 +15,7 @@ namespace ZeltUtility {
 
 namespace {
 std::mutex catalogueMutex;
+std::shared_ptr<const AssetCatalogue> catalogue;
 
 // A read-only stream buffer over text that outlives it: the text is read where it is.
 class TextView final : public std::streambuf {
@@ -24,7 +25,6 @@ class TextView final : public std::streambuf {
     setg(begin, begin, begin + text.size());
   }
 };
-std::shared_ptr<const AssetCatalogue> catalogue;
 }  // namespace
 
 std::shared_ptr<const AssetCatalogue> AsyncJsonFileReader::Catalogue() {

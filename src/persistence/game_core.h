@@ -18,9 +18,9 @@ class GameCore {
 
   // Builds the core (main thread): the configuration asset "KeloConfig" is loaded,
   // decrypted and restored as the engine; the saved state, when one is read, becomes its
-  // real state (the asset's own tree is then never read); a pending past history replaces its "PastHistory" child and the merged
-  // state is saved at once (the past file then goes). Any failure ends the task with its
-  // error and CoreInitialized stays false.
+  // real state (the asset's own tree is then never read); a pending past history replaces
+  // its "PastHistory" child and the merged state is saved at once (the past file then goes).
+  // Any failure ends the task with its error and CoreInitialized stays false.
   Task<void> InitGameCore();
 
   const std::shared_ptr<ZeltCardKeloGame::KeloGameService>& GameService() const { return gameService_; }
