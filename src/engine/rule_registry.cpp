@@ -1,5 +1,7 @@
 #include "engine/rule_registry.h"
 
+#include <algorithm>
+
 #include "reflect/graph_io.h"
 
 namespace ZeltCardGameEngine {
@@ -32,7 +34,9 @@ std::optional<RuleRegistry::Page> RuleRegistry::ParsePage(std::string_view Name)
   return std::nullopt;
 }
 
+RuleRegistry::RuleRegistry() = default;
 RuleRegistry::RuleRegistry(GameContextPtr Context) : context_(std::move(Context)) {}
+RuleRegistry::~RuleRegistry() = default;
 
 void RuleRegistry::AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleConditionPtr>& Conditions) {
   if (!Rule || Type == Page::All) return;
@@ -49,6 +53,7 @@ void RuleRegistry::AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleCo
       cardRules_.GetOrCreate(Type).GetOrCreate(Rule->CardID()).push_back(Rule);
       break;
     case Page::Response: {
+      RestoreDeferred(Rule->CardID());
       responseRules_.GetOrCreate(Type).GetOrCreate(Rule->CardID()).GetOrCreate(Rule->ResponseID()).push_back(Rule);
       if (context_ && context_->GetCardPool())
         if (GameCardPtr card = context_->GetCardPool()->GetCard(Rule->CardID()))
@@ -58,7 +63,7 @@ void RuleRegistry::AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleCo
     default:
       return;  // not a page: the rule keeps its conditions but is not filed
   }
-  GetAllRules().push_back(Rule);
+  GlobalList(Page::All).push_back(Rule);
   Rule->SetGameContext(context_);
   Rule->SetPageName(std::string(kPageNames[static_cast<size_t>(Type)]));
 }
@@ -112,6 +117,7 @@ const RuleList* RuleRegistry::GetResponseRules(const std::string& CardID, const 
 }
 
 const OrderedMap<std::string, RuleList>* RuleRegistry::GetResponseRules(const std::string& CardID) {
+  RestoreDeferred(CardID);
   auto* page = responseRules_.Find(Page::Response);
   return page ? page->Find(CardID) : nullptr;
 }
@@ -120,23 +126,78 @@ const OrderedMap<std::string, RuleList>* RuleRegistry::GetResponseRules(const st
 
 namespace ZeltCardGameEngine {
 
-void RuleRegistry::CheckRestoredWiring() const {
-  auto check = [this](const RuleList& list) {
-    for (const auto& rule : list) {
-      if (!rule || rule->GetGameContext() != context_)
-        throw ZeltUtility::GraphError("object graph: a rule is missing or plays on another context");
-      for (const auto& condition : rule->RuleConditions()) {
-        if (!condition || condition->GetRule() != rule)
-          throw ZeltUtility::GraphError("object graph: a condition is missing or belongs to another rule");
-      }
+void RuleRegistry::CheckList(const RuleList& List) const {
+  for (const auto& rule : List) {
+    if (!rule || rule->GetGameContext() != context_)
+      throw ZeltUtility::GraphError("object graph: a rule is missing or plays on another context");
+    for (const auto& condition : rule->RuleConditions()) {
+      if (!condition || condition->GetRule() != rule)
+        throw ZeltUtility::GraphError("object graph: a condition is missing or belongs to another rule");
     }
-  };
+  }
+}
+
+void RuleRegistry::CheckRestoredWiring() const {
+  auto check = [this](const RuleList& list) { CheckList(list); };
   for (const auto& [page, list] : globalRules_) check(list);
   for (const auto& [page, cards] : cardRules_)
     for (const auto& [card, list] : cards) check(list);
   for (const auto& [page, cards] : responseRules_)
     for (const auto& [card, responses] : cards)
       for (const auto& [response, list] : responses) check(list);
+}
+
+}  // namespace ZeltCardGameEngine
+
+namespace ZeltCardGameEngine {
+
+void RuleRegistry::DeferResponsePage(std::unique_ptr<ResponsePageArchive> Archive) {
+  RestoreDeferredResponses();
+  if (Archive && !Archive->Empty()) deferred_ = std::move(Archive);
+}
+
+void RuleRegistry::RestoreDeferredCard(const std::string& CardID) {
+  if (!deferred_->Holds(CardID)) return;
+  ResponseLists lists = deferred_->Take(CardID);
+  // The archive holds rules without their context: this registry's is theirs, as AddRule
+  // would have given it. The lists are checked before any of them is filed.
+  for (auto& [response, list] : lists) {
+    for (const auto& rule : list)
+      if (rule) rule->SetGameContext(context_);
+    CheckList(list);
+  }
+  auto& card = responseRules_.GetOrCreate(Page::Response).GetOrCreate(CardID);
+  RuleList& all = GlobalList(Page::All);
+  for (auto& [response, list] : lists) {
+    RuleList& filed = card.GetOrCreate(response);
+    filed.insert(filed.end(), list.begin(), list.end());
+    all.insert(all.end(), list.begin(), list.end());
+  }
+  if (deferred_->Empty()) deferred_.reset();
+}
+
+void RuleRegistry::RestoreDeferredResponses() {
+  if (!deferred_) return;
+  for (const std::string& card : deferred_->HeldCards()) RestoreDeferredCard(card);
+}
+
+RuleRegistry::ResponsePageOut::ResponsePageOut(RuleRegistry& Registry) : registry_(Registry) {
+  registry_.RestoreDeferredResponses();
+  if (auto* page = registry_.responseRules_.Find(Page::Response)) page_ = std::move(*page);
+  registry_.responseRules_.Clear();
+  RuleList& all = registry_.GlobalList(Page::All);
+  all_ = all;
+  std::vector<const GameRule*> out;
+  for (const auto& [card, lists] : page_)
+    for (const auto& [response, list] : lists)
+      for (const auto& rule : list) out.push_back(rule.get());
+  std::sort(out.begin(), out.end());
+  std::erase_if(all, [&out](const GameRulePtr& rule) { return std::binary_search(out.begin(), out.end(), rule.get()); });
+}
+
+RuleRegistry::ResponsePageOut::~ResponsePageOut() {
+  registry_.GlobalList(Page::All) = std::move(all_);
+  if (!page_.empty()) registry_.responseRules_.GetOrCreate(Page::Response) = std::move(page_);
 }
 
 }  // namespace ZeltCardGameEngine

@@ -13,6 +13,7 @@
 
 #include "engine/game_context.h"
 #include "engine/game_rule.h"
+#include "engine/response_page_archive.h"
 
 namespace ZeltCardGameEngine {
 
@@ -26,9 +27,9 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   // "All", "Init", "Response", "Deck", "Round", "Deal", "Pickup", "Wrapup" (exact case).
   static std::optional<Page> ParsePage(std::string_view Name);
 
-  RuleRegistry() = default;
+  RuleRegistry();
   explicit RuleRegistry(GameContextPtr Context);
-  ~RuleRegistry() override = default;
+  ~RuleRegistry() override;
   RuleRegistry(const RuleRegistry&) = delete;
   RuleRegistry& operator=(const RuleRegistry&) = delete;
 
@@ -39,7 +40,8 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   // pages under its CardID, Response under CardID and ResponseID, adding the response
   // to the card's Responses when the pool holds the card), on page All, and gives it
   // the context. A null rule or page All does nothing; an undefined page value files
-  // nothing after the conditions are attached.
+  // nothing after the conditions are attached. A Response rule of a card still deferred
+  // comes after the card's restored rules.
   void AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleConditionPtr>& Conditions = {});
   // The same with a page name; an unknown name throws ZeltUtility::ConfigError.
   void AddRule(GameRulePtr Rule, std::string_view Type,
@@ -53,18 +55,26 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   // every round): the same runs, without building the result.
   void Run(const RuleList& Rules, bool PredictionMode) { RunList(&Rules, PredictionMode); }
 
-  // Clears the gameover and restarts every rule.
+  // Clears the gameover and restarts every rule (deferred cards are restored first).
   void Restart();
 
   RuleList& GetInitRules() { return GlobalList(Page::Init); }
   RuleList& GetRoundRules() { return GlobalList(Page::Round); }
   RuleList& GetDealRules() { return GlobalList(Page::Deal); }
   RuleList& GetWrapupRules() { return GlobalList(Page::Wrapup); }
-  RuleList& GetAllRules() { return GlobalList(Page::All); }
+  // Every filed rule (deferred cards are restored first). A restored engine lists the
+  // Response page's rules after the others, card by card in the order the cards were
+  // restored.
+  RuleList& GetAllRules() {
+    RestoreDeferredResponses();
+    return GlobalList(Page::All);
+  }
   OrderedMap<std::string, RuleList>& GetDeckRules() { return cardRules_.GetOrCreate(Page::Deck); }
   // The card's Deck list; nullptr when it has none.
   const RuleList* GetDeckRules(const std::string& CardID);
   const RuleList* GetPickupRules(const std::string& CardID);
+  // The Response lists restore a deferred card first (a damaged one throws
+  // ZeltUtility::GraphError).
   const RuleList* GetResponseRules(const std::string& CardID, const std::string& ResponseID);
   // The card's map from response ID to list; nullptr when it has none.
   const OrderedMap<std::string, RuleList>* GetResponseRules(const std::string& CardID);
@@ -75,15 +85,48 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   // on this registry's context, and owns conditions that point back to it.
   void CheckRestoredWiring() const;
 
+  // A restored engine's Response page, kept apart (response_page_archive.h). Each card's
+  // lists are restored when first asked for, checked as CheckRestoredWiring checks, and
+  // filed on the Response page and page All with this registry's context.
+  void DeferResponsePage(std::unique_ptr<ResponsePageArchive> Archive);
+  // Restores every card still deferred, in ascending ID order.
+  void RestoreDeferredResponses();
+  bool HasDeferredResponses() const { return deferred_ != nullptr; }
+
+  // Takes the Response page and its rules (also off page All) out of the registry for as long
+  // as it lives, so that the engine's graph can be written without them and the page
+  // archived apart; puts them back as they were when it goes. Deferred cards are restored
+  // first. Nothing may change the registry meanwhile.
+  class ResponsePageOut {
+   public:
+    explicit ResponsePageOut(RuleRegistry& Registry);
+    ~ResponsePageOut();
+    ResponsePageOut(const ResponsePageOut&) = delete;
+    ResponsePageOut& operator=(const ResponsePageOut&) = delete;
+    const ResponsePage& Page() const { return page_; }
+
+   private:
+    RuleRegistry& registry_;
+    ResponsePage page_;
+    RuleList all_;
+  };
+
  private:
   RuleList& GlobalList(Page page) { return globalRules_.GetOrCreate(page); }
   // The runs of Execute; returns the last rule that ran, or nullptr when none did.
   const GameRule* RunList(const RuleList* Rules, bool PredictionMode);
+  // Restores the card's lists when they are still deferred.
+  void RestoreDeferred(const std::string& CardID) {
+    if (deferred_) RestoreDeferredCard(CardID);
+  }
+  void RestoreDeferredCard(const std::string& CardID);
+  void CheckList(const RuleList& List) const;
 
   GameContextPtr context_;
   OrderedMap<Page, RuleList> globalRules_;
   OrderedMap<Page, OrderedMap<std::string, RuleList>> cardRules_;
   OrderedMap<Page, OrderedMap<std::string, OrderedMap<std::string, RuleList>>> responseRules_;
+  std::unique_ptr<ResponsePageArchive> deferred_;  // null once every card is restored
 };
 using RuleRegistryPtr = std::shared_ptr<RuleRegistry>;
 

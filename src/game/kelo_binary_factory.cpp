@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "game/game_classes.h"
+#include "engine/response_page_archive.h"
+#include "engine/rule_registry.h"
 #include "game/kelo_root_state.h"
 #include "reflect/graph_io.h"
 
@@ -16,7 +20,9 @@ using ZeltUtility::GraphError;
 
 constexpr std::string_view kEngineMagic = "KELOENGN";
 constexpr std::string_view kGraphMagic = "KELOGRPH";
-constexpr uint32_t kEngineFormat = 1;
+// 2: the Response page apart, between the engine and the state tree. 1 (without it) is
+// still read.
+constexpr uint32_t kEngineFormat = 2;
 
 void AppendLittleEndian(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
@@ -32,22 +38,27 @@ uint64_t TakeLittleEndian(std::string_view data, size_t& at, int bytes) {
 
 struct Sections {
   std::string_view engine;
+  std::string_view responses;  // empty in format 1: the page is in the engine's graph
   std::string_view state;
   bool single = false;  // one dealer graph that holds its trees itself
 };
 
 Sections Split(std::string_view bytes) {
-  if (bytes.starts_with(kGraphMagic)) return {bytes, {}, true};
+  if (bytes.starts_with(kGraphMagic)) return {bytes, {}, {}, true};
   if (!bytes.starts_with(kEngineMagic)) throw GraphError("persisted engine: not an engine (bad header)");
   size_t at = kEngineMagic.size();
   auto need = [&](size_t n, const char* what) {
     if (bytes.size() - at < n) throw GraphError(std::string("persisted engine: cut short in ") + what);
   };
   need(4, "the header");
-  if (const uint64_t format = TakeLittleEndian(bytes, at, 4); format != kEngineFormat)
+  const uint64_t format = TakeLittleEndian(bytes, at, 4);
+  if (format != 1 && format != kEngineFormat)
     throw GraphError("persisted engine: unsupported format " + std::to_string(format));
   Sections sections;
-  for (auto [part, what] : {std::pair{&sections.engine, "the engine"}, std::pair{&sections.state, "the state tree"}}) {
+  std::vector<std::pair<std::string_view*, const char*>> parts{{&sections.engine, "the engine"}};
+  if (format == kEngineFormat) parts.emplace_back(&sections.responses, "the response page");
+  parts.emplace_back(&sections.state, "the state tree");
+  for (auto [part, what] : parts) {
     need(8, what);
     const uint64_t length = TakeLittleEndian(bytes, at, 8);
     need(length, what);  // also bounds a length from outside before it is used
@@ -78,7 +89,13 @@ KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::
     if (sections.state.empty()) throw GraphError("persisted engine: no game state");
     stateGraph_ = sections.state;
   }
-  dealer_->GetRuleRegistry()->CheckRestoredWiring();
+  const auto& registry = dealer_->GetRuleRegistry();
+  registry->CheckRestoredWiring();
+  if (!sections.responses.empty()) {
+    // Read card by card as the match reaches them: most of them are not dealt in one launch.
+    registry->DeferResponsePage(
+        std::make_unique<ZeltCardGameEngine::ResponsePageArchive>(std::string(sections.responses), registry_));
+  }
 }
 
 KeloBinaryFactory::KeloBinaryFactory(std::istream& Config, const ZeltUtility::ClassRegistry* Registry)
@@ -95,24 +112,27 @@ ZeltCardGameEngine::CardDealerPtr KeloBinaryFactory::CreateCardDealer(ZeltCardGa
 std::string SerializeCardDealer(const ZeltCardGameEngine::CardDealer& Dealer) {
   const auto& registry = Dealer.GetRuleRegistry();
   const ZeltCardGameEngine::GameContext* context = registry ? registry->GetGameContext().get() : nullptr;
-  std::string engine;
+  std::string engine, responses;
   {
+    std::optional<ZeltCardGameEngine::RuleRegistry::ResponsePageOut> page;
+    if (registry) page.emplace(*registry);
     ZeltUtility::GraphWriter writer(engine);
     if (context) {
       writer.WriteAsNull(context->GetRealState().get());
       writer.WriteAsNull(context->GetPredictionState().get());
     }
     writer.WriteObject(&Dealer);
+    if (page) responses = ZeltCardGameEngine::WriteResponsePageArchive(page->Page(), context, writer);
   }
   const std::string state =
       context && context->GetRealState() ? ZeltUtility::WriteGraph(*context->GetRealState()) : std::string();
   std::string out(kEngineMagic);
-  out.reserve(kEngineMagic.size() + 4 + 16 + engine.size() + state.size());
+  out.reserve(kEngineMagic.size() + 4 + 24 + engine.size() + responses.size() + state.size());
   AppendLittleEndian(out, kEngineFormat, 4);
-  AppendLittleEndian(out, engine.size(), 8);
-  out += engine;
-  AppendLittleEndian(out, state.size(), 8);
-  out += state;
+  for (const std::string* part : std::initializer_list<const std::string*>{&engine, &responses, &state}) {
+    AppendLittleEndian(out, part->size(), 8);
+    out += *part;
+  }
   return out;
 }
 

@@ -349,9 +349,22 @@ std::string LittleEndian(uint64_t value, int bytes) {
   return out;
 }
 
-std::string Container(const std::string& engine, const std::string& state, uint64_t format = 1) {
-  return "KELOENGN" + LittleEndian(format, 4) + LittleEndian(engine.size(), 8) + engine +
-         LittleEndian(state.size(), 8) + state;
+std::string Container(uint64_t format, const std::vector<std::string>& parts) {
+  std::string out = "KELOENGN" + LittleEndian(format, 4);
+  for (const std::string& part : parts) out += LittleEndian(part.size(), 8) + part;
+  return out;
+}
+
+// The parts of a persisted engine (the layout is checked by the factory's own tests below).
+std::vector<std::string> Parts(const std::string& bytes) {
+  std::vector<std::string> parts;
+  for (size_t at = 12; at < bytes.size();) {
+    uint64_t length = 0;
+    for (int i = 0; i < 8; ++i) length |= uint64_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    parts.push_back(bytes.substr(at + 8, length));
+    at += 8 + length;
+  }
+  return parts;
 }
 
 TEST(KeloBinaryFactory, ASavedTreeReplacesThePersistedOneUnread) {
@@ -386,26 +399,69 @@ TEST(KeloBinaryFactory, ReadsTheSingleGraphAndRefusesDamagedContainers) {
   EXPECT_EQ(ZeltCardGameEngine::DumpState(*restored.GameState()), ZeltCardGameEngine::DumpState(*original.GameState()));
 
   const std::string sound = SerializeCardDealer(dealer);
+  const std::vector<std::string> parts = Parts(sound);
+  ASSERT_EQ(parts.size(), 3u);
+  const std::string& apart = parts[0];  // the engine without its trees and its Response page
+  const std::string& page = parts[1];
+  ASSERT_EQ(parts[2], state);
   std::string longEngine = sound;
   longEngine.replace(12, 8, LittleEndian(sound.size(), 8));
+  std::string badPage = page;
+  badPage[0] = 'X';
   const struct {
     const char* what;
     std::string bytes;
   } damaged[] = {
       {"another header", "KELOXXXX" + sound.substr(8)},
-      {"an unknown format", Container(engine, state, 2)},
+      {"an unknown format", Container(3, parts)},
       {"cut in the header", sound.substr(0, 10)},
       {"cut in the engine", sound.substr(0, 40)},
       {"an engine longer than the data", longEngine},
+      {"cut in the response page", sound.substr(0, 20 + apart.size() + 8 + page.size() / 2)},
       {"cut before the state tree", sound.substr(0, sound.size() - state.size() - 3)},
       {"bytes after the state tree", sound + "x"},
-      {"a tree inside the engine too", Container(engine, state)},
-      {"no state tree", Container(sound.substr(20, sound.size() - 20 - 8 - state.size()), "")},
+      {"a tree inside the engine too", Container(2, {engine, page, state})},
+      {"no state tree", Container(2, {apart, page, ""})},
+      {"a damaged response page", Container(2, {apart, badPage, state})},
+      {"format 1 with three parts", Container(1, parts)},
   };
   for (const auto& c : damaged) {
     SCOPED_TRACE(c.what);
     EXPECT_THROW(KeloBinaryFactory(c.bytes, &Registry()), ZeltUtility::GraphError);
   }
+}
+
+// The Response page is read card by card once the match reaches each card; an engine
+// persisted with the page inside its graph (format 1) is read whole, and both play as the
+// original does.
+TEST(KeloBinaryFactory, RestoresTheResponsePageCardByCardAndReadsTheOlderFormat) {
+  KeloJsonFactory json(Document(), &Registry());
+  KeloGameService original(json, nullptr);
+  const auto& dealer = *original.GetCardDealer();
+  const std::vector<std::string> parts = Parts(SerializeCardDealer(dealer));
+  std::string inside;  // the engine graph as format 1 wrote it: the page inside, no trees
+  {
+    ZeltUtility::GraphWriter writer(inside);
+    writer.WriteAsNull(dealer.GetGameContext()->GetRealState().get());
+    writer.WriteAsNull(dealer.GetGameContext()->GetPredictionState().get());
+    writer.WriteObject(&dealer);
+  }
+  KeloBinaryFactory deferred(Container(2, parts), &Registry());
+  KeloBinaryFactory whole(Container(1, {inside, parts[2]}), &Registry());
+  KeloGameService a(deferred, nullptr), b(whole, nullptr);
+  EXPECT_TRUE(a.GetCardDealer()->GetRuleRegistry()->HasDeferredResponses());
+  EXPECT_FALSE(b.GetCardDealer()->GetRuleRegistry()->HasDeferredResponses());
+  auto play = [](KeloGameService& service) {
+    KeloGameRule::Rand().Seed(5);
+    KeloGameState::Rand().Seed(6);
+    for (int round = 0; round < 6; ++round)
+      service.CatchResponse(service.GameState()->CardTable()->TableCard, round % 2 ? "1" : "0");
+    return ZeltCardGameEngine::DumpState(*service.GameState()).dump();
+  };
+  const std::string expected = play(original);
+  EXPECT_EQ(play(a), expected);
+  EXPECT_EQ(play(b), expected);
+  EXPECT_EQ(a.GetCardDealer()->GetRuleRegistry()->Count(), original.GetCardDealer()->GetRuleRegistry()->Count());
 }
 
 }  // namespace

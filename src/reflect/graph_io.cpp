@@ -115,20 +115,10 @@ void GraphWriter::WriteObject(const Reflectable* object) {
     WriteUInt(id);
     return;
   }
+  if (segmented_) CheckSegmentObject(object);
   WriteUInt(2);
   const ClassInfo& info = object->GetClassInfo();
-  const uint32_t nextClass = static_cast<uint32_t>(classIds_.size());
-  const uint32_t classId = classIds_.GetOrCreate(&info, nextClass);
-  const bool newClass = classId == nextClass;
-  WriteUInt(classId);
-  if (newClass) {
-    WriteString(info.QualifiedName());
-    uint64_t persisted = 0;
-    for (const PropertyInfo* p : info.Properties()) persisted += p->IsPersisted();
-    WriteUInt(persisted);
-    for (const PropertyInfo* p : info.Properties())
-      if (p->IsPersisted()) WriteString(p->Name());
-  }
+  WriteClass(info);
   for (const PropertyInfo* p : info.Properties()) {
     if (!p->IsPersisted()) continue;
     size_t at = out_.size();
@@ -142,6 +132,49 @@ void GraphWriter::WriteObject(const Reflectable* object) {
     patch[2] = static_cast<char>(len >> 16);
     patch[3] = static_cast<char>(len >> 24);
   }
+}
+
+void GraphWriter::WriteClass(const ClassInfo& info) {
+  const uint32_t nextClass = static_cast<uint32_t>(classIds_.size());
+  const uint32_t classId = classIds_.GetOrCreate(&info, nextClass);
+  WriteUInt(classId);
+  if (classId != nextClass) return;
+  WriteString(info.QualifiedName());
+  uint64_t persisted = 0;
+  for (const PropertyInfo* p : info.Properties()) persisted += p->IsPersisted();
+  WriteUInt(persisted);
+  for (const PropertyInfo* p : info.Properties())
+    if (p->IsPersisted()) WriteString(p->Name());
+}
+
+void GraphWriter::DeclareClass(const ClassInfo& info) {
+  if (classIds_.Find(&info)) throw GraphError("object graph: class " + info.QualifiedName() + " declared twice");
+  WriteClass(info);
+}
+
+void GraphWriter::BeginSegment(const GraphWriter* foreign) {
+  for (const auto& [object, id] : objectIds_) earlierSegments_.GetOrCreate(object, id);
+  objectIds_.Clear();
+  sharedIds_.Clear();
+  segmented_ = true;
+  foreign_ = foreign;
+}
+
+bool GraphWriter::Wrote(const Reflectable* object) const {
+  return objectIds_.Find(object) || earlierSegments_.Find(object);
+}
+
+std::vector<const ClassInfo*> GraphWriter::Classes() const {
+  std::vector<const ClassInfo*> classes;
+  classes.reserve(classIds_.size());
+  for (const auto& [info, id] : classIds_) classes.push_back(static_cast<const ClassInfo*>(info));
+  return classes;  // a map that is only added to iterates in insertion order: the indexes' order
+}
+
+void GraphWriter::CheckSegmentObject(const Reflectable* object) {
+  if (earlierSegments_.Find(object) || (foreign_ && foreign_->Wrote(object)))
+    throw GraphError("object graph: an object of class " + object->GetClassInfo().QualifiedName() +
+                     " is shared with another segment or with the graph the segments are kept apart from");
 }
 
 GraphReader::GraphReader(std::string_view bytes, const ClassRegistry& registry)
@@ -224,6 +257,8 @@ inline std::string_view GraphReader::ReadStringView() {
   return s;
 }
 
+std::string_view GraphReader::ReadText() { return ReadStringView(); }
+
 void GraphReader::ReadStringInto(std::string& out) {
   const std::string_view s = ReadStringView();
   // clear + append: the target is nearly always a fresh, empty string, and append takes a
@@ -263,6 +298,14 @@ GraphReader::ClassEntry& GraphReader::ReadClassEntry() {
     entry.properties.push_back(p && p->IsPersisted() ? p : nullptr);
   }
   return entry;
+}
+
+void GraphReader::ReadClassDeclarations(size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const size_t known = classIndex_.size();
+    ReadClassEntry();
+    if (classIndex_.size() != known + 1) Fail("a class declared twice");
+  }
 }
 
 bool GraphReader::FindCast(const ClassEntry& entry, const std::type_info* expected, bool& isA) {

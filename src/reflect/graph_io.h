@@ -69,6 +69,23 @@ class GraphWriter {
     if (object) asNull_.push_back(object);
   }
 
+  // Segments: independent graphs written one after another into one stream, sharing its
+  // class table, so that a reader can restore any one of them alone (GraphReader::
+  // ReadSegment). The stream starts with the declarations of every class its segments hold.
+  //
+  // Declares a class: later segments name it by its index alone.
+  void DeclareClass(const ClassInfo& info);
+  // Starts a segment. Objects and shared values written before are forgotten, so no
+  // reference reaches into an earlier segment; meeting one of those objects again, or one
+  // that `foreign` wrote (a graph the segments are kept apart from), throws GraphError: it
+  // would come back as a second copy. The caller notes where each segment starts (Size()).
+  void BeginSegment(const GraphWriter* foreign = nullptr);
+  size_t Size() const { return out_.size(); }
+  // Whether this writer wrote the object in full (in any segment).
+  bool Wrote(const Reflectable* object) const;
+  // The classes written so far, in the order of their indexes.
+  std::vector<const ClassInfo*> Classes() const;
+
   // A non-reflectable value held by shared pointer, written once and referenced after.
   template <class T, class WriteValue>
   void WriteShared(const std::shared_ptr<T>& value, WriteValue&& writeValue) {
@@ -88,6 +105,10 @@ class GraphWriter {
 
  private:
   void WriteLongUInt(uint64_t v);
+  // Writes the class's index, and its definition when the class is new.
+  void WriteClass(const ClassInfo& info);
+  // A new object of a segment: refused when an earlier segment or the foreign graph holds it.
+  void CheckSegmentObject(const Reflectable* object);
 
   // Addresses spread over the index: their low bits are alignment, the same for all.
   struct AddressHash {
@@ -104,6 +125,9 @@ class GraphWriter {
   IdMap<const void*> objectIds_;
   IdMap<const void*> sharedIds_;
   IdMap<const void*> classIds_;
+  bool segmented_ = false;
+  const GraphWriter* foreign_ = nullptr;
+  IdMap<const void*> earlierSegments_;  // objects of the segments before the current one
 };
 
 class GraphReader {
@@ -194,6 +218,29 @@ class GraphReader {
     readValue(*value);
     return value;
   }
+
+  // A segmented stream (GraphWriter::BeginSegment). Reads the class declarations that
+  // start it: `count` of them, each a new class.
+  void ReadClassDeclarations(size_t count);
+  // Restores the segment held in bytes [offset, offset + length): objects and shared values
+  // of any segment read before are forgotten first, then `read(*this)` restores its values,
+  // which must take the segment's bytes exactly. The reader (and its bytes) may be kept to
+  // read further segments later, in any order.
+  template <class ReadValues>
+  void ReadSegment(size_t offset, size_t length, ReadValues&& read) {
+    if (offset > bytes_.size() || length > bytes_.size() - offset) Fail("segment outside the data");
+    objects_.clear();
+    shared_.clear();
+    depth_ = 0;
+    pos_ = offset;
+    limit_ = offset + length;
+    read(*this);
+    if (pos_ != limit_) Fail("bytes left over in a segment");
+  }
+  // A string, in place in the bytes (which the reader does not own), checked as ReadString
+  // checks it.
+  std::string_view ReadText();
+  size_t Position() const { return pos_; }
 
   [[noreturn]] void Fail(const std::string& what) const;
 
