@@ -48,7 +48,7 @@ Task<std::optional<std::string>> AsyncJsonFileReader::LoadJsonFileAsStream(std::
   const AssetCatalogue* store = assets.get();
   const std::string* label = &groupLabel;
   auto load = [store, label] { return store->LoadTextAssetsByLabel(*label); };
-  AssetLoad result = co_await RunOnWorker(load);
+  AssetLoad result = co_await RunOnAssetLoader(load);
   if (!result.Succeeded() || !result.First()) co_return std::nullopt;
   const std::string& bytes = result.First()->text;
   if (!encryptionKey) co_return bytes;
@@ -72,7 +72,7 @@ Task<std::optional<std::string>> AsyncJsonFileReader::Read(std::string fileName)
   const AssetCatalogue* store = assets.get();
   const std::string* key = &address;
   auto load = [store, key] { return store->LoadTextAssetByAddress(*key); };
-  AssetLoad result = co_await RunOnWorker(load);
+  AssetLoad result = co_await RunOnAssetLoader(load);
   if (!result.Succeeded()) {
     LogError("Failed to load asset: " + address + ", " + result.Error());
     co_return std::nullopt;
@@ -92,7 +92,7 @@ Task<std::vector<std::string>> AsyncJsonFileReader::LoadJsonFiles(std::string gr
     const AssetCatalogue* store = assets.get();
     const AssetLocation* where = &location;
     auto load = [store, where] { return store->LoadTextAsset(*where); };
-    AssetLoad result = co_await RunOnWorker(load);
+    AssetLoad result = co_await RunOnAssetLoader(load);
     if (result.Succeeded() && result.First()) texts.push_back(result.First()->text);
   }
   co_return texts;
@@ -117,7 +117,7 @@ Task<void> AsyncDirectoryLoader::LoadFilesInDirectoryAsync(std::string directory
     return found;
   };
   try {
-    std::vector<std::string> files = co_await RunOnWorker(list);
+    std::vector<std::string> files = co_await RunOnAssetLoader(list);
     LogInformation("--------------------- " + std::to_string(files.size()));
     for (const auto& f : files) LogInformation("File Path: " + f);
   } catch (const std::exception& e) {

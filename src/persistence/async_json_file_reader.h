@@ -2,8 +2,9 @@
 // configuration asset at start-up and the translation tables.
 //
 // The reads go through one process-wide AssetCatalogue (by default over the content
-// folder and the build's generated assets); file work runs on the scheduler's worker and
-// the awaiting task resumes on the main thread. Decryption runs on the main thread.
+// folder and the build's generated assets); file work runs on the scheduler's asset loader
+// (WorkerLane::Assets, beside the save system's file work) and the awaiting task resumes on
+// the main thread. Decryption runs on the main thread.
 #pragma once
 
 #include <memory>

@@ -13,11 +13,11 @@ namespace ZeltUtility {
 GameCore::GameCore(SaveSystem& Saves) : saves_(Saves) {}
 
 Task<void> GameCore::InitGameCore() {
-  // Three reads overlap: the asset (its file on the worker, then its decryption and the engine
-  // on this thread), the saved state and the past file (wholly on the worker, which runs its
-  // jobs in order: after the asset's file). Each is awaited to its end whatever becomes of the
-  // others, and their errors count in the order state, past, asset, engine, so the effects
-  // (reports, files set aside) and the outcome are those of reading the state first.
+  // Three reads overlap: the asset (its file on the asset loader, then its decryption and the
+  // engine on this thread), the saved state and the past file (wholly on the save system's
+  // worker, in that order, from the first moment). Each is awaited to its end whatever becomes
+  // of the others, and their errors count in the order state, past, asset, engine, so the
+  // effects (reports, files set aside) and the outcome are those of reading the state first.
   auto configLoad = AsyncJsonFileReader::LoadJsonFileAsStream("KeloConfig", ObscureEncryption::KeyMaterial());
   configLoad.Start();
   auto savedState = saves_.GetGameState(false);

@@ -1,7 +1,23 @@
 #include "runtime/asset_catalogue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+
+#if __has_include(<linux/openat2.h>) && defined(SYS_openat2)
+#include <linux/openat2.h>
+#define KELO_HAS_OPENAT2 1
+#else
+#define KELO_HAS_OPENAT2 0
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -38,10 +54,88 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   return outerEnd == outer.end();
 }
 
-// The text of the file at `location`, or an error text.
-bool ReadContained(const AssetLocation& location, std::string& text, std::string& error) {
+// Non-blocking so that opening a FIFO found under a root returns at once (it is then refused
+// as not a file); no effect on a regular file's reads.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) noexcept : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const noexcept { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string CannotRead(const AssetLocation& location) {
+  return "cannot read \"" + location.File().string() + "\"";
+}
+
+// The whole of the open file `fd` into `text`: its size as fstat gives it, in as few reads as
+// the kernel allows. A file that shrinks while it is read fails.
+bool ReadOpened(int fd, const AssetLocation& location, std::string& text, std::string& error) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = CannotRead(location);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = "\"" + location.File().string() + "\" is not a file";
+    return false;
+  }
+  // std::string has no way to grow without writing (resize_and_overwrite comes with C++23),
+  // so the buffer is zero-filled before the read fills it.
+  const auto size = static_cast<std::size_t>(info.st_size);
+  text.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, text.data() + done, size - done);
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  if (done != size) {
+    text.clear();
+    error = CannotRead(location);
+    return false;
+  }
+  return true;
+}
+
+// The file at `relative` under the folder `rootFd`, opened only if every step of its path
+// stays beneath that folder; -1 with errno set otherwise.
+int OpenBeneath(int rootFd, const char* relative) {
+#if KELO_HAS_OPENAT2
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(kOpenFlags);
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  return static_cast<int>(::syscall(SYS_openat2, rootFd, relative, &how, sizeof how));
+#else
+  (void)rootFd;
+  (void)relative;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+bool SwitchedOn(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value && std::strcmp(value, "0") != 0;
+}
+
+// The containment check by real paths: for kernels without openat2 and for the paths it
+// refuses. Every failure here is reported with the message a caller has always seen.
+bool ReadByRealPath(const fs::path& realRoot, const AssetLocation& location, std::string& text,
+                    std::string& error) {
   std::error_code failure;
-  const fs::path root = fs::canonical(location.root, failure);
+  const fs::path root = realRoot.empty() ? fs::canonical(location.root, failure) : realRoot;
   const fs::path file = failure ? fs::path() : fs::canonical(location.File(), failure);
   if (failure) {
     error = "cannot open \"" + location.File().string() + "\": " + failure.message();
@@ -56,24 +150,49 @@ bool ReadContained(const AssetLocation& location, std::string& text, std::string
     error = "\"" + location.File().string() + "\" is not a file";
     return false;
   }
-  // One read of the size found on opening: the configuration asset is read at every start.
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size >= 0) {
-    text.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(text.data(), size);
-    if (in.gcount() != size) in.setstate(std::ios::failbit);
-  }
-  if (size < 0 || !in || in.bad()) {
-    text.clear();
-    error = "cannot read \"" + location.File().string() + "\"";
+  const Descriptor in(::open(file.c_str(), kOpenFlags));
+  if (in.get() < 0) {
+    error = CannotRead(location);
     return false;
   }
-  return true;
+  return ReadOpened(in.get(), location, text, error);
+}
+
+// The text of the file at `location`, or an error text. The configuration asset is read this
+// way at every start on a worker that has just woken, where each system call costs more:
+// the usual load is openat2, fstat, one read and close.
+bool ReadContained(int rootFd, const fs::path& realRoot, std::atomic<std::size_t>& slowLoads,
+                   const AssetLocation& location, std::string& text, std::string& error) {
+  if (rootFd >= 0) {
+    const Descriptor in(OpenBeneath(rootFd, location.internalId.c_str()));
+    if (in.get() >= 0) return ReadOpened(in.get(), location, text, error);
+    // Missing here (ENOSYS), refused (EXDEV for an absolute link, EAGAIN for a race, EPERM
+    // from a filter) or not there at all: the real-path check decides and words the error.
+  }
+  ++slowLoads;
+  return ReadByRealPath(realRoot, location, text, error);
 }
 
 }  // namespace
+
+struct AssetCatalogue::OpenRoots {
+  struct Folder {
+    fs::path real;  // empty when the root could not be resolved at construction
+    int fd = -1;    // the root folder, O_PATH; -1 when not opened
+  };
+
+  OpenRoots() = default;
+  OpenRoots(const OpenRoots&) = delete;
+  OpenRoots& operator=(const OpenRoots&) = delete;
+  ~OpenRoots() {
+    for (const auto& folder : folders) {
+      if (folder.fd >= 0) ::close(folder.fd);
+    }
+  }
+
+  std::vector<Folder> folders;  // one per root, in root order
+  mutable std::atomic<std::size_t> realPathLoads{0};
+};
 
 // ----- AssetLoad -----
 
@@ -111,6 +230,16 @@ void AssetLoad::Release() noexcept {
 // ----- AssetCatalogue -----
 
 AssetCatalogue::AssetCatalogue(std::vector<fs::path> roots) : roots_(std::move(roots)) {
+  auto open = std::make_shared<OpenRoots>();
+  const bool kernelContainment = !SwitchedOn("KELO_ASSETS_NO_OPENAT2");
+  for (const auto& folder : roots_) {
+    OpenRoots::Folder& opened = open->folders.emplace_back();
+    std::error_code absent;
+    opened.real = fs::canonical(folder, absent);
+    if (absent) opened.real.clear();
+    if (kernelContainment) opened.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  open_ = std::move(open);
   for (const auto& folder : roots_) {
     Root root{folder, {}, {}};
     const fs::path index = folder / kIndexFileName;
@@ -163,14 +292,21 @@ std::vector<fs::path> AssetCatalogue::DefaultRoots() {
   return {ContentFolder(), GeneratedAssetsFolder()};
 }
 
-std::vector<AssetLocation> AssetCatalogue::LocationsForLabel(std::string_view label) const {
-  std::vector<AssetLocation> locations;
-  for (const auto& root : indexes_) {
+std::vector<AssetCatalogue::Found> AssetCatalogue::FindLabel(std::string_view label) const {
+  std::vector<Found> found;
+  for (std::size_t at = 0; at < indexes_.size(); ++at) {
+    const Root& root = indexes_[at];
     for (const auto& entry : root.labels) {
       if (entry.key != label) continue;
-      for (const auto& id : entry.internalIds) locations.push_back({entry.key, id, root.folder});
+      for (const auto& id : entry.internalIds) found.push_back({at, {entry.key, id, root.folder}});
     }
   }
+  return found;
+}
+
+std::vector<AssetLocation> AssetCatalogue::LocationsForLabel(std::string_view label) const {
+  std::vector<AssetLocation> locations;
+  for (auto& found : FindLabel(label)) locations.push_back(std::move(found.location));
   return locations;
 }
 
@@ -184,30 +320,40 @@ std::optional<AssetLocation> AssetCatalogue::LocationForAddress(std::string_view
   return std::nullopt;
 }
 
-AssetLoad AssetCatalogue::Load(const std::vector<AssetLocation>& locations) const {
+AssetLoad AssetCatalogue::Load(const std::vector<Found>& found) const {
   std::vector<TextAsset> assets;
-  for (const auto& location : locations) {
+  assets.reserve(found.size());
+  for (const auto& [at, location] : found) {
+    const OpenRoots::Folder& folder = open_->folders[at];
     TextAsset asset{location, {}};
     std::string error;
-    if (!ReadContained(location, asset.text, error)) return AssetLoad(live_, {}, error);
+    if (!ReadContained(folder.fd, folder.real, open_->realPathLoads, location, asset.text, error)) {
+      return AssetLoad(live_, {}, error);
+    }
     assets.push_back(std::move(asset));
   }
   return AssetLoad(live_, std::move(assets), {});
 }
 
 AssetLoad AssetCatalogue::LoadTextAssetsByLabel(std::string_view label) const {
-  return Load(LocationsForLabel(label));
+  return Load(FindLabel(label));
 }
 
 AssetLoad AssetCatalogue::LoadTextAssetByAddress(std::string_view address) const {
-  std::vector<AssetLocation> locations;
-  if (auto location = LocationForAddress(address)) locations.push_back(std::move(*location));
-  return Load(locations);
+  for (std::size_t at = 0; at < indexes_.size(); ++at) {
+    for (const auto& entry : indexes_[at].addresses) {
+      if (entry.key == address) {
+        return Load({{at, {entry.key, entry.internalIds.front(), indexes_[at].folder}}});
+      }
+    }
+  }
+  return Load({});
 }
 
 AssetLoad AssetCatalogue::LoadTextAsset(const AssetLocation& location) const {
   // A location may come from anywhere: hold it to the same rules as the index.
-  if (std::find(roots_.begin(), roots_.end(), location.root) == roots_.end()) {
+  const auto root = std::find(roots_.begin(), roots_.end(), location.root);
+  if (root == roots_.end()) {
     return AssetLoad(live_, {}, "\"" + location.root.string() + "\" is not an asset root");
   }
   try {
@@ -215,7 +361,11 @@ AssetLoad AssetCatalogue::LoadTextAsset(const AssetLocation& location) const {
   } catch (const AssetCatalogueError& e) {
     return AssetLoad(live_, {}, e.what());
   }
-  return Load({location});
+  return Load({{static_cast<std::size_t>(root - roots_.begin()), location}});
+}
+
+std::size_t AssetCatalogue::RealPathLoads() const noexcept {
+  return open_->realPathLoads.load();
 }
 
 }  // namespace ZeltUtility

@@ -18,13 +18,24 @@
 // inside its root's real path, else the load fails. So no label or address reaches a file
 // outside the roots.
 //
+// Roots are fixed for the catalogue's life: each root's real path is taken, and the root
+// folder opened, when the catalogue is built (a root absent then is resolved at each load).
+// A root folder moved or replaced afterwards is not followed: build a new catalogue.
+// A load opens the file relative to its open root with openat2(2) and RESOLVE_BENEATH, so
+// the kernel checks containment in the call that opens the file. Where that call is missing
+// or refuses the path (an absolute symbolic link, even one that leads back inside the root),
+// the load checks real paths instead, with the same outcome and the same messages; so does
+// every load of a catalogue built while KELO_ASSETS_NO_OPENAT2 is set to anything but ""
+// or "0". RealPathLoads() counts those loads.
+//
 // Every catalogued file is a text asset; its text is its bytes as they are (the encrypted
 // configuration asset is a text asset too). Loads are handles: the texts live until the
 // handle is released or destroyed, and the catalogue counts live handles so that callers
 // can be checked for releasing what they load.
 //
-// Thread: immutable after construction; look-ups and loads may run on any thread at once
-// (loads read files: run them on the worker from the main thread).
+// Thread: immutable after construction (but for its atomic counts); look-ups and loads may
+// run on any thread at once (loads read files: run them on the worker from the main thread).
+// Copies share the open roots and the counts.
 #pragma once
 
 #include <atomic>
@@ -109,6 +120,11 @@ class AssetCatalogue {
   // Loads handed out and not yet released.
   std::size_t LiveLoads() const noexcept { return live_->load(); }
 
+  // Files whose containment was checked by resolving real paths rather than by the kernel
+  // while opening them (see Containment above), since the catalogue was built; copies share
+  // the count. The slow path: a configuration asset loaded this way shows in start-up time.
+  std::size_t RealPathLoads() const noexcept;
+
  private:
   struct Entry {
     std::string key;
@@ -120,10 +136,21 @@ class AssetCatalogue {
     std::vector<Entry> addresses;
   };
 
-  AssetLoad Load(const std::vector<AssetLocation>& locations) const;
+  // A location and the position of its root in roots_.
+  struct Found {
+    std::size_t root;
+    AssetLocation location;
+  };
+  // Each root's real path and open folder, fixed at construction and shared by copies: the
+  // last copy closes the folders.
+  struct OpenRoots;
+
+  std::vector<Found> FindLabel(std::string_view label) const;
+  AssetLoad Load(const std::vector<Found>& found) const;
 
   std::vector<std::filesystem::path> roots_;
-  std::vector<Root> indexes_;
+  std::vector<Root> indexes_;  // one per root, in root order
+  std::shared_ptr<const OpenRoots> open_;
   std::shared_ptr<std::atomic<std::size_t>> live_ = std::make_shared<std::atomic<std::size_t>>(0);
 };
 

@@ -83,8 +83,8 @@ class [[nodiscard]] WorkerAwaiter {
   using Item = detail::WorkItemFor<F>;
 
  public:
-  WorkerAwaiter(Scheduler& scheduler, F fn)
-      : item_(std::make_shared<Item>(scheduler, std::move(fn))) {}
+  WorkerAwaiter(Scheduler& scheduler, F fn, WorkerLane lane = WorkerLane::Files)
+      : item_(std::make_shared<Item>(scheduler, std::move(fn))), lane_(lane) {}
   WorkerAwaiter(const WorkerAwaiter&) = delete;
   WorkerAwaiter& operator=(const WorkerAwaiter&) = delete;
   ~WorkerAwaiter() {
@@ -94,7 +94,7 @@ class [[nodiscard]] WorkerAwaiter {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> handle) {
     item_->SetWaiting(handle);
-    item_->Owner().SubmitToWorker(item_);
+    item_->Owner().SubmitToWorker(item_, lane_);
     submitted_ = true;
   }
   typename Item::Result await_resume() {
@@ -104,6 +104,7 @@ class [[nodiscard]] WorkerAwaiter {
 
  private:
   std::shared_ptr<Item> item_;
+  WorkerLane lane_;
   bool submitted_ = false;
   bool resumed_ = false;
 };
@@ -138,6 +139,16 @@ WorkerAwaiter<std::decay_t<F>> RunOnWorker(Scheduler& scheduler, F&& fn) {
                 "g++ 12 destroys this temporary twice inside co_await: name the job first "
                 "(auto job = [...] {...}; co_await RunOnWorker(scheduler, job);)");
   return WorkerAwaiter<std::decay_t<F>>(scheduler, std::forward<F>(fn));
+}
+
+// An asset load: as RunOnWorker, on the current scheduler's asset loader (WorkerLane::Assets),
+// whose jobs run one at a time in submission order beside the file work, never behind it.
+template <typename F>
+WorkerAwaiter<std::decay_t<F>> RunOnAssetLoader(F&& fn) {
+  static_assert(detail::kSafeJobArgument<F>,
+                "g++ 12 destroys this temporary twice inside co_await: name the job first "
+                "(auto job = [...] {...}; co_await RunOnAssetLoader(job);)");
+  return WorkerAwaiter<std::decay_t<F>>(Scheduler::Current(), std::forward<F>(fn), WorkerLane::Assets);
 }
 
 }  // namespace ZeltUtility

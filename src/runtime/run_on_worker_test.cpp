@@ -91,6 +91,40 @@ TEST(RunOnWorker, JobsRunOneAtATimeInSubmissionOrder) {
   EXPECT_EQ(overlaps, 0);
 }
 
+// An asset load runs beside file work, not behind it: the load finishes while a file job
+// that started first is still blocked.
+TEST(RunOnWorker, AssetLoadsRunBesideFileWork) {
+  Scheduler scheduler;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> loaded{false};
+  std::thread::id fileThread, assetThread;
+  auto file = [&]() -> Task<void> {
+    auto job = [&] {
+      fileThread = std::this_thread::get_id();
+      released.wait();
+    };
+    co_await RunOnWorker(job);
+  };
+  auto asset = [&]() -> Task<void> {
+    auto job = [&] {
+      assetThread = std::this_thread::get_id();
+      loaded = true;
+    };
+    co_await RunOnAssetLoader(job);
+  };
+  scheduler.Spawn(file(), "file");
+  scheduler.Spawn(asset(), "asset");
+  while (!loaded) std::this_thread::yield();  // would never end were the load queued behind the file job
+  release.set_value();
+  while (scheduler.SpawnedCount() > 0) {
+    scheduler.WaitForWorkers();
+    scheduler.Advance(16);
+  }
+  EXPECT_NE(fileThread, assetThread);
+  EXPECT_NE(assetThread, std::this_thread::get_id());
+}
+
 Task<int> ThenWait(Scheduler* scheduler) {
   const int value = co_await RunOnWorker([] { return 3; });
   co_await scheduler->Delay(100);

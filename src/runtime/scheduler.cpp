@@ -99,6 +99,7 @@ Scheduler::~Scheduler() {
     std::coroutine_handle<>::from_address(frame).destroy();
   }
   workers_.reset();
+  assetLoader_.reset();
   for (auto& [ticket, waiter] : frameWaiters_) waiter->scheduler = nullptr;
   for (auto& [key, waiter] : timers_) waiter->scheduler = nullptr;
   if (tCurrent == this) tCurrent = nullptr;
@@ -218,14 +219,15 @@ bool Scheduler::HasWorkInFlight() const {
   return jobsInFlight_ > 0;
 }
 
-void Scheduler::SubmitToWorker(std::shared_ptr<detail::WorkItem> item) {
+void Scheduler::SubmitToWorker(std::shared_ptr<detail::WorkItem> item, WorkerLane lane) {
   RequireOwnerThread("RunOnWorker");
-  if (!workers_) workers_ = std::make_unique<detail::WorkerPool>();
+  std::unique_ptr<detail::WorkerPool>& pool = lane == WorkerLane::Assets ? assetLoader_ : workers_;
+  if (!pool) pool = std::make_unique<detail::WorkerPool>();
   {
     std::lock_guard lock(inboxMutex_);
     ++jobsInFlight_;
   }
-  workers_->Submit(std::move(item));
+  pool->Submit(std::move(item));
 }
 
 void Scheduler::PostWorkerCompletion(std::shared_ptr<detail::WorkItem> item) {

@@ -95,6 +95,12 @@ class DelayAwaiter {
   double due_ = 0;
 };
 
+// The threads that work runs on off the main thread. Files: the save system's file operations,
+// one at a time in submission order. Assets: asset loads, on a loader thread of their own as a
+// game engine's asset system has, so a load never waits behind file work (nor file work behind
+// a load) and the order of the file operations is untouched.
+enum class WorkerLane { Files, Assets };
+
 class Scheduler {
  public:
   static constexpr std::size_t kDefaultMaxFrames = 100000;
@@ -139,8 +145,8 @@ class Scheduler {
   T RunUntilComplete(Task<T> task, std::size_t maxFrames = kDefaultMaxFrames,
                      double frameMs = kDefaultFrameMs);
 
-  // Blocks until no worker job is queued or running. Any completions are then waiting for
-  // the next Advance.
+  // Blocks until no worker job (of either lane) is queued or running. Any completions are then
+  // waiting for the next Advance.
   void WaitForWorkers();
   bool HasWorkInFlight() const;
 
@@ -149,7 +155,7 @@ class Scheduler {
 
   // Plumbing of RunOnWorker. SubmitToWorker: scheduler's thread. PostWorkerCompletion: any
   // thread (the worker).
-  void SubmitToWorker(std::shared_ptr<detail::WorkItem> item);
+  void SubmitToWorker(std::shared_ptr<detail::WorkItem> item, WorkerLane lane = WorkerLane::Files);
   void PostWorkerCompletion(std::shared_ptr<detail::WorkItem> item);
 
  private:
@@ -178,7 +184,8 @@ class Scheduler {
   std::condition_variable inboxChanged_;
   std::vector<std::shared_ptr<detail::WorkItem>> inbox_;
   std::size_t jobsInFlight_ = 0;
-  std::unique_ptr<detail::WorkerPool> workers_;
+  std::unique_ptr<detail::WorkerPool> workers_;      // WorkerLane::Files
+  std::unique_ptr<detail::WorkerPool> assetLoader_;  // WorkerLane::Assets
 };
 
 // The current scheduler's waits (see Scheduler::Current).
