@@ -59,16 +59,16 @@ void UseRootState(const std::shared_ptr<KeloRootState>& root) {
 }
 
 // The engine as start-up restores it (KeloBinaryFactory reads the engine graph, and the state
-// graph beside it when no saved state is given, and checks what a dealer must hold), with its
-// whole Response page, played for one round as the first answer plays it.
+// graph beside it when no saved state is given, and checks what a dealer must hold), with all
+// its per-card pages, played for one round as the first answer plays it.
 void UseEngine(std::string_view bytes) {
   std::unique_ptr<ZeltCardKeloGame::KeloBinaryFactory> factory;
   std::unique_ptr<ZeltCardKeloGame::KeloGameService> restored;
   try {
     factory = std::make_unique<ZeltCardKeloGame::KeloBinaryFactory>(bytes);
     restored = std::make_unique<ZeltCardKeloGame::KeloGameService>(*factory, nullptr);
-    // The Response page is read card by card as the match reaches them: read all of it here.
-    restored->GetCardDealer()->GetRuleRegistry()->RestoreDeferredResponses();
+    // The per-card pages are read card by card as the match reaches them: read all of them here.
+    restored->GetCardDealer()->GetRuleRegistry()->RestoreDeferredCards();
   } catch (const GraphError&) {
     return;
   }

@@ -50,6 +50,7 @@ void RuleRegistry::AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleCo
       break;
     case Page::Deck:
     case Page::Pickup:
+      if (Type == Page::Pickup) RestoreDeferred(Rule->CardID());
       cardRules_.GetOrCreate(Type).GetOrCreate(Rule->CardID()).push_back(Rule);
       break;
     case Page::Response: {
@@ -107,6 +108,7 @@ const RuleList* RuleRegistry::GetDeckRules(const std::string& CardID) {
 }
 
 const RuleList* RuleRegistry::GetPickupRules(const std::string& CardID) {
+  RestoreDeferred(CardID);
   auto* page = cardRules_.Find(Page::Pickup);
   return page ? page->Find(CardID) : nullptr;
 }
@@ -151,53 +153,69 @@ void RuleRegistry::CheckRestoredWiring() const {
 
 namespace ZeltCardGameEngine {
 
-void RuleRegistry::DeferResponsePage(std::unique_ptr<ResponsePageArchive> Archive) {
-  RestoreDeferredResponses();
+void RuleRegistry::DeferCardPages(std::unique_ptr<CardPageArchive> Archive) {
+  RestoreDeferredCards();
   if (Archive && !Archive->Empty()) deferred_ = std::move(Archive);
 }
 
 void RuleRegistry::RestoreDeferredCard(const std::string& CardID) {
   if (!deferred_->Holds(CardID)) return;
-  ResponseLists lists = deferred_->Take(CardID);
+  CardPages pages = deferred_->Take(CardID);
   // The archive holds rules without their context: this registry's is theirs, as AddRule
   // would have given it. The lists are checked before any of them is filed.
-  for (auto& [response, list] : lists) {
+  auto wire = [this](const RuleList& list) {
     for (const auto& rule : list)
       if (rule) rule->SetGameContext(context_);
     CheckList(list);
-  }
-  auto& card = responseRules_.GetOrCreate(Page::Response).GetOrCreate(CardID);
+  };
+  wire(pages.pickup);
+  for (const auto& [response, list] : pages.responses) wire(list);
   RuleList& all = GlobalList(Page::All);
-  for (auto& [response, list] : lists) {
-    RuleList& filed = card.GetOrCreate(response);
-    filed.insert(filed.end(), list.begin(), list.end());
-    all.insert(all.end(), list.begin(), list.end());
+  if (!pages.pickup.empty()) {
+    RuleList& filed = cardRules_.GetOrCreate(Page::Pickup).GetOrCreate(CardID);
+    filed.insert(filed.end(), pages.pickup.begin(), pages.pickup.end());
+    all.insert(all.end(), pages.pickup.begin(), pages.pickup.end());
+  }
+  if (!pages.responses.empty()) {
+    auto& card = responseRules_.GetOrCreate(Page::Response).GetOrCreate(CardID);
+    for (auto& [response, list] : pages.responses) {
+      RuleList& filed = card.GetOrCreate(response);
+      filed.insert(filed.end(), list.begin(), list.end());
+      all.insert(all.end(), list.begin(), list.end());
+    }
   }
   if (deferred_->Empty()) deferred_.reset();
 }
 
-void RuleRegistry::RestoreDeferredResponses() {
+void RuleRegistry::RestoreDeferredCards() {
   if (!deferred_) return;
   for (const std::string& card : deferred_->HeldCards()) RestoreDeferredCard(card);
 }
 
-RuleRegistry::ResponsePageOut::ResponsePageOut(RuleRegistry& Registry) : registry_(Registry) {
-  registry_.RestoreDeferredResponses();
-  if (auto* page = registry_.responseRules_.Find(Page::Response)) page_ = std::move(*page);
+RuleRegistry::CardPagesOut::CardPagesOut(RuleRegistry& Registry) : registry_(Registry) {
+  registry_.RestoreDeferredCards();
+  if (auto* page = registry_.responseRules_.Find(Page::Response)) responses_ = std::move(*page);
   registry_.responseRules_.Clear();
+  if (auto* page = registry_.cardRules_.Find(Page::Pickup)) {
+    pickup_ = std::move(*page);
+    page->Clear();
+  }
   RuleList& all = registry_.GlobalList(Page::All);
   all_ = all;
   std::vector<const GameRule*> out;
-  for (const auto& [card, lists] : page_)
+  for (const auto& [card, list] : pickup_)
+    for (const auto& rule : list) out.push_back(rule.get());
+  for (const auto& [card, lists] : responses_)
     for (const auto& [response, list] : lists)
       for (const auto& rule : list) out.push_back(rule.get());
   std::sort(out.begin(), out.end());
   std::erase_if(all, [&out](const GameRulePtr& rule) { return std::binary_search(out.begin(), out.end(), rule.get()); });
 }
 
-RuleRegistry::ResponsePageOut::~ResponsePageOut() {
+RuleRegistry::CardPagesOut::~CardPagesOut() {
   registry_.GlobalList(Page::All) = std::move(all_);
-  if (!page_.empty()) registry_.responseRules_.GetOrCreate(Page::Response) = std::move(page_);
+  if (!responses_.empty()) registry_.responseRules_.GetOrCreate(Page::Response) = std::move(responses_);
+  if (auto* page = registry_.cardRules_.Find(Page::Pickup)) *page = std::move(pickup_);
 }
 
 }  // namespace ZeltCardGameEngine

@@ -13,7 +13,7 @@
 
 #include "engine/game_context.h"
 #include "engine/game_rule.h"
-#include "engine/response_page_archive.h"
+#include "engine/card_page_archive.h"
 
 namespace ZeltCardGameEngine {
 
@@ -63,18 +63,18 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   RuleList& GetDealRules() { return GlobalList(Page::Deal); }
   RuleList& GetWrapupRules() { return GlobalList(Page::Wrapup); }
   // Every filed rule (deferred cards are restored first). A restored engine lists the
-  // Response page's rules after the others, card by card in the order the cards were
-  // restored.
+  // Pickup and Response pages' rules after the others, card by card in the order the cards
+  // were restored.
   RuleList& GetAllRules() {
-    RestoreDeferredResponses();
+    RestoreDeferredCards();
     return GlobalList(Page::All);
   }
   OrderedMap<std::string, RuleList>& GetDeckRules() { return cardRules_.GetOrCreate(Page::Deck); }
   // The card's Deck list; nullptr when it has none.
   const RuleList* GetDeckRules(const std::string& CardID);
-  const RuleList* GetPickupRules(const std::string& CardID);
-  // The Response lists restore a deferred card first (a damaged one throws
+  // The Pickup and Response lists restore a deferred card first (a damaged one throws
   // ZeltUtility::GraphError).
+  const RuleList* GetPickupRules(const std::string& CardID);
   const RuleList* GetResponseRules(const std::string& CardID, const std::string& ResponseID);
   // The card's map from response ID to list; nullptr when it has none.
   const OrderedMap<std::string, RuleList>* GetResponseRules(const std::string& CardID);
@@ -85,29 +85,31 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   // on this registry's context, and owns conditions that point back to it.
   void CheckRestoredWiring() const;
 
-  // A restored engine's Response page, kept apart (response_page_archive.h). Each card's
-  // lists are restored when first asked for, checked as CheckRestoredWiring checks, and
-  // filed on the Response page and page All with this registry's context.
-  void DeferResponsePage(std::unique_ptr<ResponsePageArchive> Archive);
+  // A restored engine's Pickup and Response pages, kept apart (card_page_archive.h). Each
+  // card's lists are restored when first asked for, checked as CheckRestoredWiring checks,
+  // and filed on their pages and page All with this registry's context.
+  void DeferCardPages(std::unique_ptr<CardPageArchive> Archive);
   // Restores every card still deferred, in ascending ID order.
-  void RestoreDeferredResponses();
-  bool HasDeferredResponses() const { return deferred_ != nullptr; }
+  void RestoreDeferredCards();
+  bool HasDeferredCards() const { return deferred_ != nullptr; }
 
-  // Takes the Response page and its rules (also off page All) out of the registry for as long
-  // as it lives, so that the engine's graph can be written without them and the page
-  // archived apart; puts them back as they were when it goes. Deferred cards are restored
-  // first. Nothing may change the registry meanwhile.
-  class ResponsePageOut {
+  // Takes the Pickup and Response pages and their rules (also off page All) out of the
+  // registry for as long as it lives, so that the engine's graph can be written without them
+  // and the pages archived apart; puts them back as they were when it goes. Deferred cards are
+  // restored first. Nothing may change the registry meanwhile.
+  class CardPagesOut {
    public:
-    explicit ResponsePageOut(RuleRegistry& Registry);
-    ~ResponsePageOut();
-    ResponsePageOut(const ResponsePageOut&) = delete;
-    ResponsePageOut& operator=(const ResponsePageOut&) = delete;
-    const ResponsePage& Page() const { return page_; }
+    explicit CardPagesOut(RuleRegistry& Registry);
+    ~CardPagesOut();
+    CardPagesOut(const CardPagesOut&) = delete;
+    CardPagesOut& operator=(const CardPagesOut&) = delete;
+    const OrderedMap<std::string, RuleList>& Pickup() const { return pickup_; }
+    const OrderedMap<std::string, ResponseLists>& Responses() const { return responses_; }
 
    private:
     RuleRegistry& registry_;
-    ResponsePage page_;
+    OrderedMap<std::string, RuleList> pickup_;
+    OrderedMap<std::string, ResponseLists> responses_;
     RuleList all_;
   };
 
@@ -126,7 +128,7 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   OrderedMap<Page, RuleList> globalRules_;
   OrderedMap<Page, OrderedMap<std::string, RuleList>> cardRules_;
   OrderedMap<Page, OrderedMap<std::string, OrderedMap<std::string, RuleList>>> responseRules_;
-  std::unique_ptr<ResponsePageArchive> deferred_;  // null once every card is restored
+  std::unique_ptr<CardPageArchive> deferred_;  // null once every card is restored
 };
 using RuleRegistryPtr = std::shared_ptr<RuleRegistry>;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/game_classes.h"
-#include "engine/response_page_archive.h"
+#include "engine/card_page_archive.h"
 #include "engine/rule_registry.h"
 #include "game/kelo_root_state.h"
 #include "reflect/graph_io.h"
@@ -20,7 +20,7 @@ using ZeltUtility::GraphError;
 
 constexpr std::string_view kEngineMagic = "KELOENGN";
 constexpr std::string_view kGraphMagic = "KELOGRPH";
-// 2: the Response page apart, between the engine and the state tree. 1 (without it) is
+// 2: the per-card pages apart, between the engine and the state tree. 1 (without them) is
 // still read.
 constexpr uint32_t kEngineFormat = 2;
 
@@ -38,7 +38,7 @@ uint64_t TakeLittleEndian(std::string_view data, size_t& at, int bytes) {
 
 struct Sections {
   std::string_view engine;
-  std::string_view responses;  // empty in format 1: the page is in the engine's graph
+  std::string_view cardPages;  // empty in format 1: the pages are in the engine's graph
   std::string_view state;
   bool single = false;  // one dealer graph that holds its trees itself
 };
@@ -56,7 +56,7 @@ Sections Split(std::string_view bytes) {
     throw GraphError("persisted engine: unsupported format " + std::to_string(format));
   Sections sections;
   std::vector<std::pair<std::string_view*, const char*>> parts{{&sections.engine, "the engine"}};
-  if (format == kEngineFormat) parts.emplace_back(&sections.responses, "the response page");
+  if (format == kEngineFormat) parts.emplace_back(&sections.cardPages, "the card pages");
   parts.emplace_back(&sections.state, "the state tree");
   for (auto [part, what] : parts) {
     need(8, what);
@@ -91,10 +91,10 @@ KeloBinaryFactory::KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::
   }
   const auto& registry = dealer_->GetRuleRegistry();
   registry->CheckRestoredWiring();
-  if (!sections.responses.empty()) {
+  if (!sections.cardPages.empty()) {
     // Read card by card as the match reaches them: most of them are not dealt in one launch.
-    registry->DeferResponsePage(
-        std::make_unique<ZeltCardGameEngine::ResponsePageArchive>(std::string(sections.responses), registry_));
+    registry->DeferCardPages(
+        std::make_unique<ZeltCardGameEngine::CardPageArchive>(std::string(sections.cardPages), registry_));
   }
 }
 
@@ -112,24 +112,24 @@ ZeltCardGameEngine::CardDealerPtr KeloBinaryFactory::CreateCardDealer(ZeltCardGa
 std::string SerializeCardDealer(const ZeltCardGameEngine::CardDealer& Dealer) {
   const auto& registry = Dealer.GetRuleRegistry();
   const ZeltCardGameEngine::GameContext* context = registry ? registry->GetGameContext().get() : nullptr;
-  std::string engine, responses;
+  std::string engine, cardPages;
   {
-    std::optional<ZeltCardGameEngine::RuleRegistry::ResponsePageOut> page;
-    if (registry) page.emplace(*registry);
+    std::optional<ZeltCardGameEngine::RuleRegistry::CardPagesOut> pages;
+    if (registry) pages.emplace(*registry);
     ZeltUtility::GraphWriter writer(engine);
     if (context) {
       writer.WriteAsNull(context->GetRealState().get());
       writer.WriteAsNull(context->GetPredictionState().get());
     }
     writer.WriteObject(&Dealer);
-    if (page) responses = ZeltCardGameEngine::WriteResponsePageArchive(page->Page(), context, writer);
+    if (pages) cardPages = ZeltCardGameEngine::WriteCardPageArchive(pages->Pickup(), pages->Responses(), context, writer);
   }
   const std::string state =
       context && context->GetRealState() ? ZeltUtility::WriteGraph(*context->GetRealState()) : std::string();
   std::string out(kEngineMagic);
-  out.reserve(kEngineMagic.size() + 4 + 24 + engine.size() + responses.size() + state.size());
+  out.reserve(kEngineMagic.size() + 4 + 24 + engine.size() + cardPages.size() + state.size());
   AppendLittleEndian(out, kEngineFormat, 4);
-  for (const std::string* part : std::initializer_list<const std::string*>{&engine, &responses, &state}) {
+  for (const std::string* part : std::initializer_list<const std::string*>{&engine, &cardPages, &state}) {
     AppendLittleEndian(out, part->size(), 8);
     out += *part;
   }

@@ -4,14 +4,14 @@
 //
 // The persisted form holds the engine in parts, so that a start-up reads only what it needs:
 //   "KELOENGN" + u32 format (2) + u64 length + engine graph
-//              + u64 length + Response page + u64 length + state graph
+//              + u64 length + card pages + u64 length + state graph
 // (integers little-endian). The engine graph's context holds no state tree: its real tree is
 // the last part, which a start-up that resumes a saved state never reads, and the prediction
-// tree is not kept (every prediction builds a new one first). The Response page (most of the
-// rules) is archived apart from the engine graph (engine/response_page_archive.h), and the
-// restored registry reads each card's lists when the card first needs them. Format 1 (the
-// page inside the engine graph, no middle part) and a single dealer graph with its trees
-// inside ("KELOGRPH") are still read.
+// tree is not kept (every prediction builds a new one first). The Pickup and Response pages
+// (most of the rules) are archived apart from the engine graph (engine/card_page_archive.h),
+// and the restored registry reads a card's lists when the card first needs them. Format 1
+// (those pages inside the engine graph, no middle part) and a single dealer graph with its
+// trees inside ("KELOGRPH") are still read.
 #pragma once
 
 #include <istream>
@@ -26,7 +26,7 @@ namespace ZeltCardKeloGame {
 class KeloBinaryFactory : public ZeltCardGameEngine::GameFactory {
  public:
   // Reads the engine at once and keeps the state tree's bytes for CreateCardDealer; a damaged
-  // engine throws ZeltUtility::GraphError (a damaged card of the Response page throws when the
+  // engine throws ZeltUtility::GraphError (a damaged card of the archived pages throws when the
   // card is first used). Registry (default GameClasses()) must outlive the factory and the
   // dealer it makes.
   explicit KeloBinaryFactory(std::string_view Bytes, const ZeltUtility::ClassRegistry* Registry = nullptr);

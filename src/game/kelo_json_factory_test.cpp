@@ -401,7 +401,7 @@ TEST(KeloBinaryFactory, ReadsTheSingleGraphAndRefusesDamagedContainers) {
   const std::string sound = SerializeCardDealer(dealer);
   const std::vector<std::string> parts = Parts(sound);
   ASSERT_EQ(parts.size(), 3u);
-  const std::string& apart = parts[0];  // the engine without its trees and its Response page
+  const std::string& apart = parts[0];  // the engine without its trees and its per-card pages
   const std::string& page = parts[1];
   ASSERT_EQ(parts[2], state);
   std::string longEngine = sound;
@@ -417,12 +417,12 @@ TEST(KeloBinaryFactory, ReadsTheSingleGraphAndRefusesDamagedContainers) {
       {"cut in the header", sound.substr(0, 10)},
       {"cut in the engine", sound.substr(0, 40)},
       {"an engine longer than the data", longEngine},
-      {"cut in the response page", sound.substr(0, 20 + apart.size() + 8 + page.size() / 2)},
+      {"cut in the card pages", sound.substr(0, 20 + apart.size() + 8 + page.size() / 2)},
       {"cut before the state tree", sound.substr(0, sound.size() - state.size() - 3)},
       {"bytes after the state tree", sound + "x"},
       {"a tree inside the engine too", Container(2, {engine, page, state})},
       {"no state tree", Container(2, {apart, page, ""})},
-      {"a damaged response page", Container(2, {apart, badPage, state})},
+      {"damaged card pages", Container(2, {apart, badPage, state})},
       {"format 1 with three parts", Container(1, parts)},
   };
   for (const auto& c : damaged) {
@@ -431,15 +431,15 @@ TEST(KeloBinaryFactory, ReadsTheSingleGraphAndRefusesDamagedContainers) {
   }
 }
 
-// The Response page is read card by card once the match reaches each card; an engine
-// persisted with the page inside its graph (format 1) is read whole, and both play as the
+// The per-card pages are read card by card once the match reaches each card; an engine
+// persisted with the pages inside its graph (format 1) is read whole, and both play as the
 // original does.
-TEST(KeloBinaryFactory, RestoresTheResponsePageCardByCardAndReadsTheOlderFormat) {
+TEST(KeloBinaryFactory, RestoresTheCardPagesCardByCardAndReadsTheOlderFormat) {
   KeloJsonFactory json(Document(), &Registry());
   KeloGameService original(json, nullptr);
   const auto& dealer = *original.GetCardDealer();
   const std::vector<std::string> parts = Parts(SerializeCardDealer(dealer));
-  std::string inside;  // the engine graph as format 1 wrote it: the page inside, no trees
+  std::string inside;  // the engine graph as format 1 wrote it: the pages inside, no trees
   {
     ZeltUtility::GraphWriter writer(inside);
     writer.WriteAsNull(dealer.GetGameContext()->GetRealState().get());
@@ -449,8 +449,8 @@ TEST(KeloBinaryFactory, RestoresTheResponsePageCardByCardAndReadsTheOlderFormat)
   KeloBinaryFactory deferred(Container(2, parts), &Registry());
   KeloBinaryFactory whole(Container(1, {inside, parts[2]}), &Registry());
   KeloGameService a(deferred, nullptr), b(whole, nullptr);
-  EXPECT_TRUE(a.GetCardDealer()->GetRuleRegistry()->HasDeferredResponses());
-  EXPECT_FALSE(b.GetCardDealer()->GetRuleRegistry()->HasDeferredResponses());
+  EXPECT_TRUE(a.GetCardDealer()->GetRuleRegistry()->HasDeferredCards());
+  EXPECT_FALSE(b.GetCardDealer()->GetRuleRegistry()->HasDeferredCards());
   auto play = [](KeloGameService& service) {
     KeloGameRule::Rand().Seed(5);
     KeloGameState::Rand().Seed(6);

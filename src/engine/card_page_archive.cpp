@@ -1,4 +1,4 @@
-#include "engine/response_page_archive.h"
+#include "engine/card_page_archive.h"
 
 #include <algorithm>
 
@@ -13,35 +13,45 @@ using ZeltUtility::ValueTraits;
 
 namespace {
 
-struct CardLists {
+struct CardEntry {
   const std::string* id;
-  const ResponseLists* lists;
+  const RuleList* pickup;         // null: none
+  const ResponseLists* responses;  // null: none
 };
 
-// The cards in ascending ID order: the order the index is written and searched in.
-std::vector<CardLists> SortedCards(const ResponsePage& page) {
-  std::vector<CardLists> cards;
-  cards.reserve(page.size());
-  for (const auto& [id, lists] : page) cards.push_back({&id, &lists});
-  std::sort(cards.begin(), cards.end(), [](const CardLists& a, const CardLists& b) { return *a.id < *b.id; });
+// Every card of either page, in ascending ID order: the order the index is written and
+// searched in.
+std::vector<CardEntry> SortedCards(const ZeltUtility::OrderedMap<std::string, RuleList>& pickup,
+                                   const ZeltUtility::OrderedMap<std::string, ResponseLists>& responses) {
+  std::vector<CardEntry> cards;
+  cards.reserve(pickup.size() + responses.size());
+  for (const auto& [id, list] : pickup) cards.push_back({&id, &list, responses.Find(id)});
+  for (const auto& [id, lists] : responses)
+    if (!pickup.Find(id)) cards.push_back({&id, nullptr, &lists});
+  std::sort(cards.begin(), cards.end(), [](const CardEntry& a, const CardEntry& b) { return *a.id < *b.id; });
   return cards;
 }
 
 // Writes every card's segment; each one's length goes to `lengths`.
-void WriteSegments(GraphWriter& writer, const std::vector<CardLists>& cards, const GraphWriter& engine,
+void WriteSegments(GraphWriter& writer, const std::vector<CardEntry>& cards, const GraphWriter& engine,
                    std::vector<size_t>& lengths) {
-  for (const CardLists& card : cards) {
+  const RuleList noRules;
+  const ResponseLists noLists;
+  for (const CardEntry& card : cards) {
     const size_t start = writer.Size();
     writer.BeginSegment(&engine);
-    ValueTraits<ResponseLists>::Write(writer, *card.lists);
+    ValueTraits<RuleList>::Write(writer, card.pickup ? *card.pickup : noRules);
+    ValueTraits<ResponseLists>::Write(writer, card.responses ? *card.responses : noLists);
     lengths.push_back(writer.Size() - start);
   }
 }
 
 }  // namespace
 
-std::string WriteResponsePageArchive(const ResponsePage& Page, const ZeltUtility::Reflectable* Context, const GraphWriter& Engine) {
-  const auto cards = SortedCards(Page);
+std::string WriteCardPageArchive(const ZeltUtility::OrderedMap<std::string, RuleList>& Pickup,
+                                 const ZeltUtility::OrderedMap<std::string, ResponseLists>& Responses,
+                                 const ZeltUtility::Reflectable* Context, const GraphWriter& Engine) {
+  const auto cards = SortedCards(Pickup, Responses);
   // A first pass finds the classes the segments hold, which the archive declares up front.
   std::vector<const ZeltUtility::ClassInfo*> classes;
   {
@@ -73,7 +83,7 @@ std::string WriteResponsePageArchive(const ResponsePage& Page, const ZeltUtility
   return head;
 }
 
-ResponsePageArchive::ResponsePageArchive(std::string Bytes, const ZeltUtility::ClassRegistry& Registry)
+CardPageArchive::CardPageArchive(std::string Bytes, const ZeltUtility::ClassRegistry& Registry)
     : bytes_(std::move(Bytes)), reader_(bytes_, Registry) {
   reader_.ReadClassDeclarations(reader_.ReadCount());
   const size_t count = reader_.ReadCount();
@@ -82,38 +92,41 @@ ResponsePageArchive::ResponsePageArchive(std::string Bytes, const ZeltUtility::C
     Card card;
     card.id = reader_.ReadText();
     card.length = static_cast<size_t>(reader_.ReadUInt());
-    if (!cards_.empty() && !(cards_.back().id < card.id)) reader_.Fail("response page: cards out of order");
+    if (!cards_.empty() && !(cards_.back().id < card.id)) reader_.Fail("card pages: cards out of order");
     cards_.push_back(card);
   }
   size_t at = reader_.Position();
   for (Card& card : cards_) {
-    if (card.length > bytes_.size() - at) reader_.Fail("response page: a card's rules run past the data");
+    if (card.length > bytes_.size() - at) reader_.Fail("card pages: a card's rules run past the data");
     card.offset = at;
     at += card.length;
   }
-  if (at != bytes_.size()) reader_.Fail("response page: trailing bytes after the last card");
+  if (at != bytes_.size()) reader_.Fail("card pages: trailing bytes after the last card");
   held_ = cards_.size();
 }
 
-size_t ResponsePageArchive::Find(std::string_view id) const {
+size_t CardPageArchive::Find(std::string_view id) const {
   auto it = std::lower_bound(cards_.begin(), cards_.end(), id, [](const Card& c, std::string_view v) { return c.id < v; });
   return it != cards_.end() && it->id == id && !it->taken ? static_cast<size_t>(it - cards_.begin()) : cards_.size();
 }
 
-bool ResponsePageArchive::Holds(std::string_view CardID) const { return Find(CardID) != cards_.size(); }
+bool CardPageArchive::Holds(std::string_view CardID) const { return Find(CardID) != cards_.size(); }
 
-ResponseLists ResponsePageArchive::Take(std::string_view CardID) {
-  ResponseLists lists;
+CardPages CardPageArchive::Take(std::string_view CardID) {
+  CardPages pages;
   const size_t at = Find(CardID);
-  if (at == cards_.size()) return lists;
+  if (at == cards_.size()) return pages;
   Card& card = cards_[at];
-  reader_.ReadSegment(card.offset, card.length, [&lists](GraphReader& r) { ValueTraits<ResponseLists>::Read(r, lists); });
+  reader_.ReadSegment(card.offset, card.length, [&pages](GraphReader& r) {
+    ValueTraits<RuleList>::Read(r, pages.pickup);
+    ValueTraits<ResponseLists>::Read(r, pages.responses);
+  });
   card.taken = true;
   --held_;
-  return lists;
+  return pages;
 }
 
-std::vector<std::string> ResponsePageArchive::HeldCards() const {
+std::vector<std::string> CardPageArchive::HeldCards() const {
   std::vector<std::string> held;
   for (const Card& card : cards_)
     if (!card.taken) held.emplace_back(card.id);
