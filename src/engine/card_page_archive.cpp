@@ -112,18 +112,23 @@ size_t CardPageArchive::Find(std::string_view id) const {
 
 bool CardPageArchive::Holds(std::string_view CardID) const { return Find(CardID) != cards_.size(); }
 
-CardPages CardPageArchive::Take(std::string_view CardID) {
+CardPages CardPageArchive::Read(std::string_view CardID) {
   CardPages pages;
   const size_t at = Find(CardID);
   if (at == cards_.size()) return pages;
-  Card& card = cards_[at];
+  const Card& card = cards_[at];
   reader_.ReadSegment(card.offset, card.length, [&pages](GraphReader& r) {
     ValueTraits<RuleList>::Read(r, pages.pickup);
     ValueTraits<ResponseLists>::Read(r, pages.responses);
   });
-  card.taken = true;
-  --held_;
   return pages;
+}
+
+void CardPageArchive::Forget(std::string_view CardID) {
+  const size_t at = Find(CardID);
+  if (at == cards_.size()) return;
+  cards_[at].taken = true;
+  --held_;
 }
 
 std::vector<std::string> CardPageArchive::HeldCards() const {

@@ -51,10 +51,17 @@ class CardPageArchive {
 
   // Whether the archive still holds the card's pages.
   bool Holds(std::string_view CardID) const;
-  // Restores the card's pages and forgets them; a card not held yields empty pages. A damaged
-  // segment throws ZeltUtility::GraphError and the card stays held. The rules come without a
-  // context.
-  CardPages Take(std::string_view CardID);
+  // Restores the card's pages, which the archive still holds until Forget; a card not held
+  // yields empty pages. A damaged segment throws ZeltUtility::GraphError. The rules come
+  // without a context.
+  CardPages Read(std::string_view CardID);
+  void Forget(std::string_view CardID);
+  // Read, then Forget once the read succeeded.
+  CardPages Take(std::string_view CardID) {
+    CardPages pages = Read(CardID);
+    Forget(CardID);
+    return pages;
+  }
   // The cards still held, in ascending order.
   std::vector<std::string> HeldCards() const;
   bool Empty() const { return held_ == 0; }

@@ -157,6 +157,23 @@ TEST(CardPageArchive, AnObjectHeldOutsideItsCardIsRefusedWhenWritten) {
   }
 }
 
+// A card whose lists read but are not wired as a registry wires them (here a condition that
+// points back to another rule of the card) is refused at every use, never dropped.
+TEST(CardPageArchive, ACardThatFailsItsWiringThrowsAtEveryUse) {
+  CardDealerPtr dealer = BuildEngine();
+  auto registry = dealer->GetRuleRegistry();
+  auto cond = std::make_shared<TestCondition>();
+  registry->AddRule(MakeRule(nullptr, "x", "C", "2"), P::Response, {cond});
+  auto other = MakeRule(nullptr, "y", "C", "2");
+  registry->AddRule(other, P::Response);
+  other->AddCondition(cond);  // the condition now points back to y, though x holds it too
+  CardDealerPtr restored = Restore(Persist(*dealer));
+  auto again = restored->GetRuleRegistry();
+  for (int use = 0; use < 2; ++use) EXPECT_THROW(again->GetResponseRules("C"), ZeltUtility::GraphError);
+  EXPECT_TRUE(again->HasDeferredCards());
+  ASSERT_TRUE(again->GetResponseRules("A", "0")) << "the other cards still come back";
+}
+
 TEST(CardPageArchive, DamageIsReportedAndLosesNothing) {
   const Split split = Persist(*BuildEngine());
   // The index: every card's ID and length in order; find where the segments start.

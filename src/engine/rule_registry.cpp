@@ -160,9 +160,10 @@ void RuleRegistry::DeferCardPages(std::unique_ptr<CardPageArchive> Archive) {
 
 void RuleRegistry::RestoreDeferredCard(const std::string& CardID) {
   if (!deferred_->Holds(CardID)) return;
-  CardPages pages = deferred_->Take(CardID);
+  CardPages pages = deferred_->Read(CardID);
   // The archive holds rules without their context: this registry's is theirs, as AddRule
-  // would have given it. The lists are checked before any of them is filed.
+  // would have given it. The lists are checked before any of them is filed, and the archive
+  // forgets the card only then: a damaged card throws again at every use.
   auto wire = [this](const RuleList& list) {
     for (const auto& rule : list)
       if (rule) rule->SetGameContext(context_);
@@ -170,6 +171,7 @@ void RuleRegistry::RestoreDeferredCard(const std::string& CardID) {
   };
   wire(pages.pickup);
   for (const auto& [response, list] : pages.responses) wire(list);
+  deferred_->Forget(CardID);
   RuleList& all = GlobalList(Page::All);
   if (!pages.pickup.empty()) {
     RuleList& filed = cardRules_.GetOrCreate(Page::Pickup).GetOrCreate(CardID);

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/card_page_archive.h"
 #include "engine/game_context.h"
 #include "engine/game_rule.h"
-#include "engine/card_page_archive.h"
 
 namespace ZeltCardGameEngine {
 
@@ -40,8 +40,8 @@ class RuleRegistry : public ZeltUtility::Reflectable {
   // pages under its CardID, Response under CardID and ResponseID, adding the response
   // to the card's Responses when the pool holds the card), on page All, and gives it
   // the context. A null rule or page All does nothing; an undefined page value files
-  // nothing after the conditions are attached. A Response rule of a card still deferred
-  // comes after the card's restored rules.
+  // nothing after the conditions are attached. A Pickup or Response rule of a card still
+  // deferred comes after the card's restored rules.
   void AddRule(GameRulePtr Rule, Page Type, const std::vector<RuleConditionPtr>& Conditions = {});
   // The same with a page name; an unknown name throws ZeltUtility::ConfigError.
   void AddRule(GameRulePtr Rule, std::string_view Type,
