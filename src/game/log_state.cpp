@@ -396,7 +396,7 @@ void ValueTraits<LogState::Entry>::Write(GraphWriter& w, const Entry& e) {
 
 void ValueTraits<LogState::Entry>::Read(GraphReader& r, Entry& e) {
   if (r.ReadBool())
-    e.Name = r.ReadString();
+    r.ReadStringInto(e.Name.emplace());
   else
     e.Name.reset();
   e.Timestamp = r.ReadInt32();
@@ -435,7 +435,16 @@ void ValueTraits<LogState::Stat>::Write(GraphWriter& w, const Stat& s) {
 }
 
 void ValueTraits<LogState::Stat>::Read(GraphReader& r, Stat& s) {
-  for (int i = 0; i < 8; ++i) *StatField(s, i) = r.ReadInt32();
+  // Field by field rather than through StatField: each read then stores straight into its
+  // member.
+  s.LastValue = r.ReadInt32();
+  s.LastUpdate = r.ReadInt32();
+  s.EntryCount = r.ReadInt32();
+  s.ChangeCount = r.ReadInt32();
+  s.Start = r.ReadInt32();
+  s.Duration = r.ReadInt32();
+  s.AvgSum = r.ReadInt32();
+  s.AvgCount = r.ReadInt32();
 }
 
 }  // namespace ZeltUtility

@@ -52,7 +52,7 @@ uint32_t Load32(const unsigned char* p) {
 // Nearly every persisted string is ASCII: that is tested a word at a time, and the full
 // decoding starts only at the first word holding a byte past 0x7F. Every byte before that
 // word is a whole (one-byte) character, so the decoding starts on a character boundary.
-bool IsValidUtf8(const char* text, size_t n) {
+[[gnu::always_inline]] inline bool IsValidUtf8(const char* text, size_t n) {
   constexpr uint64_t kHigh = 0x8080808080808080ull;
   const auto* s = reinterpret_cast<const unsigned char*>(text);
   size_t i = 0;
@@ -67,6 +67,31 @@ bool IsValidUtf8(const char* text, size_t n) {
   else
     ascii = tail == 0 || ((s[0] | s[tail / 2] | s[tail - 1]) & 0x80) == 0;
   return ascii || IsValidUtf8From(s, n, i);
+}
+
+// A varint of one to four bytes from b, which must hold four bytes at least: whether it
+// ends within them, its value and its length. Unrolled: past the one-byte values that the
+// callers take inline, nearly every value of a save (timestamps, sums, ids) takes two to
+// four bytes.
+[[gnu::always_inline]] inline bool DecodeShortVarint(const unsigned char* b, uint64_t& v, size_t& n) {
+  v = b[0] & 0x7Fu;
+  if (!(b[0] & 0x80)) {
+    n = 1;
+    return true;
+  }
+  v |= (b[1] & 0x7Fu) << 7;
+  if (!(b[1] & 0x80)) {
+    n = 2;
+    return true;
+  }
+  v |= (b[2] & 0x7Fu) << 14;
+  if (!(b[2] & 0x80)) {
+    n = 3;
+    return true;
+  }
+  v |= (b[3] & 0x7Fu) << 21;
+  n = 4;
+  return !(b[3] & 0x80);
 }
 }  // namespace
 
@@ -209,6 +234,25 @@ bool GraphReader::ReadBoolSlow() {
 }
 
 uint64_t GraphReader::ReadUIntSlow() {
+  // Away from the end, a varint of up to nine bytes (all the format's values but the
+  // largest) needs no bounds test per byte and can be neither too large nor too long; the
+  // checked loop below reads the rest, from the same place.
+  if (limit_ - pos_ >= 10) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data()) + pos_;
+    uint64_t v;
+    size_t n;
+    if (DecodeShortVarint(b, v, n)) {
+      pos_ += n;
+      return v;
+    }
+    for (; n < 9; ++n) {
+      v |= static_cast<uint64_t>(b[n] & 0x7F) << (7 * n);
+      if (!(b[n] & 0x80)) {
+        pos_ += n + 1;
+        return v;
+      }
+    }
+  }
   uint64_t v = 0;
   for (int shift = 0; shift < 64; shift += 7) {
     Need(1);
@@ -220,8 +264,27 @@ uint64_t GraphReader::ReadUIntSlow() {
   Fail("integer too long");
 }
 
-int32_t GraphReader::ReadInt32() {
-  int64_t v = ReadInt();
+int32_t GraphReader::ReadInt32Slow() {
+  // An int32 takes five bytes at most: with that many left, it is decoded without a bounds
+  // test per byte; up to four bytes it is in range. Anything else (the end of the data, a
+  // longer form) goes the general way, which checks and reports as before.
+  if (limit_ - pos_ >= 5) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data()) + pos_;
+    uint64_t u;
+    size_t n;
+    const auto zigzag = [](uint64_t x) { return static_cast<int64_t>((x >> 1) ^ (~(x & 1) + 1)); };
+    if (DecodeShortVarint(b, u, n)) {
+      pos_ += n;
+      return static_cast<int32_t>(zigzag(u));
+    }
+    if (!(b[4] & 0x80)) {
+      pos_ += 5;
+      const int64_t v = zigzag(u | (static_cast<uint64_t>(b[4]) << 28));
+      if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of range");
+      return static_cast<int32_t>(v);
+    }
+  }
+  const int64_t v = ReadInt();
   if (v < INT32_MIN || v > INT32_MAX) Fail("integer out of range");
   return static_cast<int32_t>(v);
 }
@@ -248,7 +311,7 @@ std::string GraphReader::ReadString() {
   return s;
 }
 
-inline std::string_view GraphReader::ReadStringView() {
+[[gnu::always_inline]] inline std::string_view GraphReader::ReadStringView() {
   const uint64_t n = ReadUInt();
   if (n > Remaining()) Fail("string longer than the data left");
   const std::string_view s(bytes_.data() + pos_, static_cast<size_t>(n));
@@ -269,9 +332,7 @@ void GraphReader::ReadStringInto(std::string& out) {
 
 void GraphReader::FailCount() const { Fail("count larger than the data left"); }
 
-GraphReader::ClassEntry& GraphReader::ReadClassEntry() {
-  uint64_t index = ReadUInt();
-  if (index < classIndex_.size()) return *classIndex_[index];
+GraphReader::ClassEntry& GraphReader::ReadNewClassEntry(uint64_t index) {
   if (index != classIndex_.size()) Fail("unknown class index");
   const std::string_view name = ReadStringView();
   const ClassInfo* info = registry_.Find(name);
@@ -317,16 +378,11 @@ bool GraphReader::FindCast(const ClassEntry& entry, const std::type_info* expect
   return false;
 }
 
-const GraphReader::ObjectSlot* GraphReader::ReadObjectSlot(bool owning) {
-  const uint64_t tag = ReadUInt();
-  if (tag == 0) return nullptr;
-  if (tag == 1) {
-    const uint64_t id = ReadUInt();
-    if (id >= objects_.size()) Fail("reference to an unknown object");
-    const ObjectSlot& slot = objects_[id];
-    if (owning && slot.reading) Fail("an owning reference closes a cycle");
-    return &slot;
-  }
+void GraphReader::FailUnknownObject() const { Fail("reference to an unknown object"); }
+
+void GraphReader::FailCycle() const { Fail("an owning reference closes a cycle"); }
+
+const GraphReader::ObjectSlot* GraphReader::ReadNewObject(uint64_t tag) {
   if (tag != 2) Fail("bad object tag");
   if (++depth_ > kMaxDepth) Fail("objects nested too deeply");
   ClassEntry& entry = ReadClassEntry();
@@ -334,26 +390,39 @@ const GraphReader::ObjectSlot* GraphReader::ReadObjectSlot(bool owning) {
   const size_t id = objects_.size();
   // Reading the body may add objects and move the table: the object is reached through
   // its own pointer, its slot again by id.
-  Reflectable& target = *objects_.emplace_back(ObjectSlot{info.Create(ConstructArgs{}), &entry, true}).object;
+  // A restored object is made with empty arguments: its properties bring its values.
+  static const ConstructArgs kNoArgs;
+  Reflectable& target = *objects_.emplace_back(ObjectSlot{info.Create(kNoArgs), &entry, true}).object;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
   const size_t outer = limit_;  // each property's value is read within its own length
-  for (const PropertyInfo* p : entry.properties) {
-    Need(4);
-    const unsigned char* b = data + pos_;
-    const uint32_t len = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-    const size_t start = pos_ + 4;
-    pos_ = start;
-    if (len > outer - start) Fail("property longer than the data left");
-    const size_t end = start + len;
-    if (!p) {
-      pos_ = end;
-      continue;
+  // The entry's list does not change while its objects are read, and each property that
+  // is read must end where its length says: the bounds and the position are kept here
+  // rather than loaded again after each property's (opaque) read. The reader's own
+  // position and limit are set where a read or a failure needs them.
+  const PropertyInfo* const* const last = entry.properties.data() + entry.properties.size();
+  size_t at = pos_;
+  for (const PropertyInfo* const* it = entry.properties.data(); it != last; ++it) {
+    if (outer - at < 4) {
+      pos_ = at;
+      Fail("unexpected end of data");
     }
-    limit_ = end;
+    const unsigned char* b = data + at;
+    const uint32_t len = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    const size_t start = at + 4;
+    if (len > outer - start) {
+      pos_ = start;
+      Fail("property longer than the data left");
+    }
+    at = start + len;
+    const PropertyInfo* p = *it;
+    if (!p) continue;
+    pos_ = start;
+    limit_ = at;
     p->Read(*this, target);
-    if (pos_ != end) Fail("property " + p->Name() + " of " + info.QualifiedName() + " has bytes left over");
-    limit_ = outer;
+    if (pos_ != at) Fail("property " + p->Name() + " of " + info.QualifiedName() + " has bytes left over");
   }
+  pos_ = at;
+  limit_ = outer;
   objects_[id].reading = false;
   if (info.HasReadCheck())
     if (std::string fault = info.CheckRead(target); !fault.empty()) Fail(info.ShortName() + " " + fault);

@@ -150,11 +150,43 @@ class GraphReader {
     }
     return ReadUIntSlow();
   }
+  // The same, with two-byte values (object ids past 127) also taken inline.
+  uint64_t ReadShortUInt() {
+    if (limit_ - pos_ >= 2) {
+      const auto c = static_cast<unsigned char>(bytes_[pos_]);
+      if (c < 0x80) {
+        ++pos_;
+        return c;
+      }
+      const auto d = static_cast<unsigned char>(bytes_[pos_ + 1]);
+      if (d < 0x80) {
+        pos_ += 2;
+        return (c & 0x7Fu) | (static_cast<uint64_t>(d) << 7);
+      }
+    }
+    return ReadUInt();
+  }
   int64_t ReadInt() {
     uint64_t u = ReadUInt();
     return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
   }
-  int32_t ReadInt32();
+  // Log entries and statistics are mostly small numbers: one or two bytes, always in range.
+  int32_t ReadInt32() {
+    if (limit_ - pos_ >= 2) {
+      const auto c = static_cast<unsigned char>(bytes_[pos_]);
+      if (c < 0x80) {
+        ++pos_;
+        return static_cast<int32_t>(c >> 1) ^ -static_cast<int32_t>(c & 1);
+      }
+      const auto d = static_cast<unsigned char>(bytes_[pos_ + 1]);
+      if (d < 0x80) {
+        pos_ += 2;
+        const uint32_t u = (c & 0x7Fu) | (static_cast<uint32_t>(d) << 7);
+        return static_cast<int32_t>(u >> 1) ^ -static_cast<int32_t>(u & 1);
+      }
+    }
+    return ReadInt32Slow();
+  }
   float ReadFloat();
   double ReadDouble();
   std::string ReadString();
@@ -202,21 +234,31 @@ class GraphReader {
     return slot ? slot->object : nullptr;
   }
 
+  // A value as written by WriteShared, into v. A value written in full is read from a
+  // fresh T into the object v holds when v is its only holder (the value its owner's
+  // constructor made, which the read would throw away): the same value, one allocation
+  // and release fewer. readValue(T&) reads it; v is left null for a null reference.
   template <class T, class ReadValue>
-  std::shared_ptr<T> ReadShared(ReadValue&& readValue) {
-    uint64_t tag = ReadUInt();
-    if (tag == 0) return nullptr;
+  void ReadSharedInto(std::shared_ptr<T>& v, ReadValue&& readValue) {
+    const uint64_t tag = ReadUInt();
+    if (tag == 0) {
+      v.reset();
+      return;
+    }
     if (tag == 1) {
-      uint64_t id = ReadUInt();
+      const uint64_t id = ReadShortUInt();
       if (id >= shared_.size()) Fail("reference to an unknown shared value");
       if (shared_[id].type != std::type_index(typeid(T))) Fail("shared value of another type");
-      return std::static_pointer_cast<T>(shared_[id].value);
+      v = std::static_pointer_cast<T>(shared_[id].value);
+      return;
     }
     if (tag != 2) Fail("bad shared value tag");
-    auto value = std::make_shared<T>();
-    shared_.push_back({value, std::type_index(typeid(T))});
-    readValue(*value);
-    return value;
+    if (v && v.use_count() == 1)
+      *v = T();
+    else
+      v = std::make_shared<T>();
+    shared_.push_back({v, std::type_index(typeid(T))});
+    readValue(*v);
   }
 
   // A segmented stream (GraphWriter::BeginSegment). Reads the class declarations that
@@ -267,16 +309,40 @@ class GraphReader {
     if (limit_ - pos_ < n) Fail("unexpected end of data");
   }
   uint64_t ReadUIntSlow();
+  int32_t ReadInt32Slow();
   bool ReadBoolSlow();
   // A string in place in the input, checked as ReadStringInto checks it.
   std::string_view ReadStringView();
   [[noreturn]] void FailKind(const Reflectable& object) const;
   [[noreturn]] void FailCount() const;
   // The entry that the next bytes name (read now when new).
-  ClassEntry& ReadClassEntry();
+  ClassEntry& ReadClassEntry() {
+    const uint64_t index = ReadUInt();
+    if (index < classIndex_.size()) return *classIndex_[index];
+    return ReadNewClassEntry(index);
+  }
+  // The entry of a class index past those known: a new entry, read now (index must be the
+  // next one).
+  ClassEntry& ReadNewClassEntry(uint64_t index);
   // The object a reference names, read in full when new; nullptr for a null reference.
-  // The slot stays valid until the next object is read.
-  const ObjectSlot* ReadObjectSlot(bool owning);
+  // The slot stays valid until the next object is read. Most references name an object
+  // read before or none: those are taken here, without the frame of ReadNewObject.
+  const ObjectSlot* ReadObjectSlot(bool owning) {
+    const uint64_t tag = ReadUInt();
+    if (tag == 0) return nullptr;
+    if (tag == 1) {
+      const uint64_t id = ReadShortUInt();
+      if (id >= objects_.size()) FailUnknownObject();
+      const ObjectSlot& slot = objects_[id];
+      if (owning && slot.reading) FailCycle();
+      return &slot;
+    }
+    return ReadNewObject(tag);
+  }
+  // The object of a reference whose tag is not 0 or 1: an object in full (tag 2).
+  const ObjectSlot* ReadNewObject(uint64_t tag);
+  [[noreturn]] void FailUnknownObject() const;
+  [[noreturn]] void FailCycle() const;
   // Whether expected was tested against entry before; isA is then the answer.
   static bool FindCast(const ClassEntry& entry, const std::type_info* expected, bool& isA);
 

@@ -172,6 +172,70 @@ TEST(Graph, StringsAreCheckedForUtf8AtEveryPosition) {
   }
 }
 
+// Integers are decoded one way away from the end of the data and another (checked byte by
+// byte) near it: every length, the overlong forms and the faults must come out the same.
+TEST(Graph, IntegersReadTheSameAtTheEndOfTheDataAndAwayFromIt) {
+  struct Case {
+    std::string name;
+    std::string varint;  // as written, without the header
+    bool int32;          // read as ReadInt32, else as ReadUInt
+    uint64_t value;      // ReadUInt's, or the int32's bits
+    std::string fault;   // empty when it reads
+    size_t used = 0;     // the bytes read before the fault; 0: the whole varint
+  };
+  const auto bytesOf = [](std::initializer_list<int> b) {
+    std::string s;
+    for (int c : b) s.push_back(static_cast<char>(c));
+    return s;
+  };
+  std::vector<Case> cases;
+  for (int length = 1; length <= 10; ++length) {  // the largest value of each length
+    const uint64_t v = length == 10 ? ~0ull : (1ull << (7 * length)) - 1;
+    std::string w;
+    GraphWriter writer(w);
+    writer.WriteUInt(v);
+    cases.push_back({"uint of " + std::to_string(length) + " bytes", w.substr(9), false, v, ""});
+  }
+  for (int64_t v : {0ll, -1ll, 63ll, -64ll, 64ll, 8191ll, -8192ll, 8192ll, 1048575ll, -1048576ll,
+                    134217727ll, -134217728ll, 134217728ll, 2147483647ll, -2147483648ll}) {
+    std::string w;
+    GraphWriter writer(w);
+    writer.WriteInt(v);
+    cases.push_back({"int32 " + std::to_string(v), w.substr(9), true, static_cast<uint32_t>(v), ""});
+  }
+  for (int64_t v : {2147483648ll, -2147483649ll, 1ll << 40}) {
+    std::string w;
+    GraphWriter writer(w);
+    writer.WriteInt(v);
+    cases.push_back({"int32 " + std::to_string(v), w.substr(9), true, 0, "integer out of range"});
+  }
+  cases.push_back({"overlong int32 zero", bytesOf({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}), true, 0, ""});
+  cases.push_back({"overlong uint one", bytesOf({0x81, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00}), false, 1, ""});
+  cases.push_back({"uint past 64 bits", bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02}), false, 0,
+                   "integer too large"});
+  cases.push_back({"uint of 11 bytes", std::string(10, '\x80') + '\x00', false, 0, "integer too large", 10});
+  std::string header;
+  GraphWriter{header};
+  for (const Case& c : cases)
+    for (size_t padding : {0, 1, 4, 16}) {
+      // The padding follows the value: the reader must stop at the value's end either way.
+      const std::string bytes = header + c.varint + std::string(padding, '\x7F');
+      GraphReader reader(bytes, TestRegistry());
+      const std::string where = c.name + " with " + std::to_string(padding) + " bytes after it";
+      try {
+        const uint64_t got = c.int32 ? static_cast<uint32_t>(reader.ReadInt32()) : reader.ReadUInt();
+        EXPECT_TRUE(c.fault.empty()) << where << ": read " << got;
+        EXPECT_EQ(got, c.value) << where;
+        EXPECT_EQ(reader.Remaining(), padding) << where;
+      } catch (const GraphError& e) {
+        // Faults name the byte after the last one read, wherever the value stands.
+        const std::string expected = "object graph: " + c.fault + " at byte " +
+                                     std::to_string(header.size() + (c.used ? c.used : c.varint.size()));
+        EXPECT_EQ(e.what(), expected) << where;
+      }
+    }
+}
+
 TEST(Graph, HugeCountsAreBoundedByTheInput) {
   // A vector property announcing 2^40 elements must fail at once, not allocate.
   std::string bytes = WriteGraph(Node("x"));

@@ -230,11 +230,6 @@ struct ValueTraits<std::deque<T>> : SequenceTraits<std::deque<T>> {};
 // reuse order), so that a restored container places later insertions where the
 // original would have: the entries follow in slot order. Format 1 wrote the entries
 // only, as a compact container.
-struct SlotLayout {
-  size_t slots = 0;
-  std::vector<uint32_t> free;
-  size_t entries = 0;
-};
 template <class C>
 void WriteSlotLayout(GraphWriter& w, const C& c) {
   const std::vector<uint32_t> free = c.FreeSlots();
@@ -242,25 +237,36 @@ void WriteSlotLayout(GraphWriter& w, const C& c) {
   w.WriteUInt(free.size());
   for (uint32_t s : free) w.WriteUInt(s);
 }
-inline SlotLayout ReadSlotLayout(GraphReader& r) {
-  SlotLayout layout;
+// The head of a layout: the slot count and the number of free slots. Nearly every
+// container is compact (no free slot): its layout is then complete, and its `slots`
+// entries follow. Otherwise ReadFreeSlots reads the rest.
+inline void ReadSlotCounts(GraphReader& r, size_t& slots, size_t& free) {
+  free = 0;
   if (r.FormatVersion() < 2) {
-    layout.entries = layout.slots = r.ReadCount();  // each entry takes a byte at least
-    return layout;
+    slots = r.ReadCount();  // each entry takes a byte at least
+    return;
   }
   // Each slot is an entry (a byte at least) or a free slot (a byte in the free list).
-  layout.slots = r.ReadCount();
-  const size_t free = r.ReadCount();
-  if (free > layout.slots) r.Fail("more free slots than slots");
-  layout.free.reserve(free);
+  slots = r.ReadCount();
+  free = r.ReadCount();
+  if (free == 0) {
+    if (slots > r.Remaining()) r.Fail("count larger than the data left");
+    return;
+  }
+  if (free > slots) r.Fail("more free slots than slots");
+}
+// The free slots of a layout whose head gave `free` of them (at least one and at most
+// `slots`), in reuse order; the slots - free entries follow.
+inline std::vector<uint32_t> ReadFreeSlots(GraphReader& r, size_t slots, size_t free) {
+  std::vector<uint32_t> list;
+  list.reserve(free);
   for (size_t i = 0; i < free; ++i) {
     const uint64_t s = r.ReadUInt();
-    if (s >= layout.slots) r.Fail("free slot out of range");
-    layout.free.push_back(static_cast<uint32_t>(s));
+    if (s >= slots) r.Fail("free slot out of range");
+    list.push_back(static_cast<uint32_t>(s));
   }
-  layout.entries = layout.slots - free;
-  if (layout.entries > r.Remaining()) r.Fail("count larger than the data left");
-  return layout;
+  if (slots - free > r.Remaining()) r.Fail("count larger than the data left");
+  return list;
 }
 
 template <class T>
@@ -286,15 +292,17 @@ struct ValueTraits<OrderedSet<T>> {
     for (const auto& e : v) ValueTraits<T>::Write(w, e);
   }
   static void Read(GraphReader& r, OrderedSet<T>& v) {
-    SlotLayout layout = ReadSlotLayout(r);
-    if (layout.free.empty()) {  // the common case, read in place
-      if (!v.AssignCompact(layout.entries, [&r](T& item) { ValueTraits<T>::Read(r, item); }))
+    size_t slots, free;
+    ReadSlotCounts(r, slots, free);
+    if (free == 0) {  // the common case, read in place
+      if (!v.AssignCompact(slots, [&r](T& item) { ValueTraits<T>::Read(r, item); }))
         r.Fail("a set's layout is inconsistent");
       return;
     }
-    std::vector<T> items(layout.entries);
+    const std::vector<uint32_t> freeSlots = ReadFreeSlots(r, slots, free);
+    std::vector<T> items(slots - free);
     for (auto& item : items) ValueTraits<T>::Read(r, item);
-    if (!v.AssignLayout(layout.slots, layout.free, std::move(items))) r.Fail("a set's layout is inconsistent");
+    if (!v.AssignLayout(slots, freeSlots, std::move(items))) r.Fail("a set's layout is inconsistent");
   }
 };
 
@@ -354,21 +362,23 @@ struct ValueTraits<OrderedMap<K, V>> {
     }
   }
   static void Read(GraphReader& r, OrderedMap<K, V>& m) {
-    SlotLayout layout = ReadSlotLayout(r);
-    if (layout.free.empty()) {  // the common case, read in place
-      if (!m.AssignCompact(layout.entries, [&r](K& k, V& v) {
+    size_t slots, free;
+    ReadSlotCounts(r, slots, free);
+    if (free == 0) {  // the common case, read in place
+      if (!m.AssignCompact(slots, [&r](K& k, V& v) {
             ValueTraits<K>::Read(r, k);
             ValueTraits<V>::Read(r, v);
           }))
         r.Fail("a map's layout is inconsistent");
       return;
     }
-    std::vector<std::pair<K, V>> entries(layout.entries);
+    const std::vector<uint32_t> freeSlots = ReadFreeSlots(r, slots, free);
+    std::vector<std::pair<K, V>> entries(slots - free);
     for (auto& [k, v] : entries) {
       ValueTraits<K>::Read(r, k);
       ValueTraits<V>::Read(r, v);
     }
-    if (!m.AssignLayout(layout.slots, layout.free, std::move(entries))) r.Fail("a map's layout is inconsistent");
+    if (!m.AssignLayout(slots, freeSlots, std::move(entries))) r.Fail("a map's layout is inconsistent");
   }
 };
 
@@ -419,7 +429,7 @@ struct ValueTraits<std::shared_ptr<T>, std::enable_if_t<!std::is_base_of_v<Refle
     w.WriteShared(v, [&w](const T& value) { ValueTraits<T>::Write(w, value); });
   }
   static void Read(GraphReader& r, std::shared_ptr<T>& v) {
-    v = r.ReadShared<T>([&r](T& value) { ValueTraits<T>::Read(r, value); });
+    r.ReadSharedInto(v, [&r](T& value) { ValueTraits<T>::Read(r, value); });
   }
 };
 
@@ -437,9 +447,21 @@ struct ValueTraits<Cow<T>> {
     w.WriteShared(v.Shared(), [&w](const T& value) { ValueTraits<T>::Write(w, value); });
   }
   static void Read(GraphReader& r, Cow<T>& v) {
-    auto shared = r.ReadShared<T>([&r](T& value) { ValueTraits<T>::Read(r, value); });
-    if (!shared) r.Fail("missing copy-on-write value");
-    v.Reset(std::move(shared));
+    // Taken out of the holder, so that a value held by it alone is read in place. A holder
+    // is never left empty, not even in an object of a refused graph.
+    std::shared_ptr<T> value = v.Shared();
+    v.Reset(nullptr);
+    try {
+      r.ReadSharedInto(value, [&r](T& item) { ValueTraits<T>::Read(r, item); });
+    } catch (...) {
+      v.Reset(std::make_shared<T>());
+      throw;
+    }
+    if (!value) {
+      v.Reset(std::make_shared<T>());
+      r.Fail("missing copy-on-write value");
+    }
+    v.Reset(std::move(value));
   }
 };
 
