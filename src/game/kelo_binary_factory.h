@@ -47,7 +47,10 @@ class KeloBinaryFactory : public ZeltCardGameEngine::GameFactory {
   std::string stateGraph_;  // empty once read, or when the engine held its tree itself
 };
 
-// The persisted engine of a dealer, as the binary factory reads it (the layout above).
+// The persisted engine of a dealer, as the binary factory reads it (the layout above). The
+// registry's cards still deferred are restored first, and its per-card pages are out of it
+// while the engine graph is written (RuleRegistry::CardPagesOut): the dealer must not be in
+// use meanwhile.
 std::string SerializeCardDealer(const ZeltCardGameEngine::CardDealer& Dealer);
 
 }  // namespace ZeltCardKeloGame

@@ -8,8 +8,9 @@
 //
 // `fn` runs on the scheduler's worker thread; the awaiting coroutine is resumed on the main
 // thread during the next Advance after fn has returned, with fn's result, or with fn's
-// exception rethrown from the co_await. Jobs of one scheduler run one at a time in the order
-// they were awaited, so the file operations of one sequence never overlap.
+// exception rethrown from the co_await. Jobs of one scheduler's worker run one at a time in the
+// order they were awaited, so the file operations of one sequence never overlap (asset loads,
+// RunOnAssetLoader below, run in the same way on a thread of their own).
 //
 // The job starts when the awaitable is awaited (creating it runs nothing). If the awaiting
 // coroutine is destroyed before the result arrives, a job not yet started is skipped, a

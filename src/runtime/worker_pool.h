@@ -1,8 +1,9 @@
-// WorkerPool: the thread that file work runs on, and the item handed between it and the
-// main thread. Internal plumbing of Scheduler and RunOnWorker; callers use RunOnWorker.
+// WorkerPool: a thread that work off the main thread runs on (the scheduler keeps one per
+// WorkerLane), and the item handed between it and the main thread. Internal plumbing of
+// Scheduler and RunOnWorker; callers use RunOnWorker or RunOnAssetLoader.
 //
-// One thread is enough: file work is short, and running jobs strictly in submission order
-// means two file operations of the game can never overlap or reorder.
+// One thread per lane is enough: file work is short, and running jobs strictly in submission
+// order means two file operations of the game can never overlap or reorder.
 #pragma once
 
 #include <condition_variable>
