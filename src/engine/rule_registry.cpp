@@ -140,18 +140,13 @@ void RuleRegistry::CheckList(const RuleList& List) const {
 }
 
 void RuleRegistry::CheckRestoredWiring() const {
-  auto check = [this](const RuleList& list) { CheckList(list); };
-  for (const auto& [page, list] : globalRules_) check(list);
+  for (const auto& [page, list] : globalRules_) CheckList(list);
   for (const auto& [page, cards] : cardRules_)
-    for (const auto& [card, list] : cards) check(list);
+    for (const auto& [card, list] : cards) CheckList(list);
   for (const auto& [page, cards] : responseRules_)
     for (const auto& [card, responses] : cards)
-      for (const auto& [response, list] : responses) check(list);
+      for (const auto& [response, list] : responses) CheckList(list);
 }
-
-}  // namespace ZeltCardGameEngine
-
-namespace ZeltCardGameEngine {
 
 void RuleRegistry::DeferCardPages(std::unique_ptr<CardPageArchive> Archive) {
   RestoreDeferredCards();
@@ -173,18 +168,14 @@ void RuleRegistry::RestoreDeferredCard(const std::string& CardID) {
   for (const auto& [response, list] : pages.responses) wire(list);
   deferred_->Forget(CardID);
   RuleList& all = GlobalList(Page::All);
-  if (!pages.pickup.empty()) {
-    RuleList& filed = cardRules_.GetOrCreate(Page::Pickup).GetOrCreate(CardID);
-    filed.insert(filed.end(), pages.pickup.begin(), pages.pickup.end());
-    all.insert(all.end(), pages.pickup.begin(), pages.pickup.end());
-  }
+  auto file = [&all](RuleList& filed, const RuleList& list) {
+    filed.insert(filed.end(), list.begin(), list.end());
+    all.insert(all.end(), list.begin(), list.end());
+  };
+  if (!pages.pickup.empty()) file(cardRules_.GetOrCreate(Page::Pickup).GetOrCreate(CardID), pages.pickup);
   if (!pages.responses.empty()) {
     auto& card = responseRules_.GetOrCreate(Page::Response).GetOrCreate(CardID);
-    for (auto& [response, list] : pages.responses) {
-      RuleList& filed = card.GetOrCreate(response);
-      filed.insert(filed.end(), list.begin(), list.end());
-      all.insert(all.end(), list.begin(), list.end());
-    }
+    for (const auto& [response, list] : pages.responses) file(card.GetOrCreate(response), list);
   }
   if (deferred_->Empty()) deferred_.reset();
 }

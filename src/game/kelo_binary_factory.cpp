@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "game/game_classes.h"
 #include "engine/card_page_archive.h"
 #include "engine/rule_registry.h"
+#include "game/game_classes.h"
 #include "game/kelo_root_state.h"
 #include "reflect/graph_io.h"
 
