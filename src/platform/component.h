@@ -20,6 +20,8 @@
 // Every component class, built-in or not, lives on the main thread only.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,16 +29,22 @@
 
 #include "platform/object.h"
 
+namespace ZeltUtility {
+template <typename T>
+class Task;
+}
+
 namespace Kelo::Platform {
 
 class GameObject;
+class SequenceSet;
 class Engine;
 class Settings;
 struct ComponentType;
 
 class Component : public Object {
  public:
-  ~Component() override = default;
+  ~Component() override;
 
   // The owning object. Valid for the component's whole life.
   GameObject& gameObject() const { return *owner_; }
@@ -56,12 +64,24 @@ class Component : public Object {
   // operation propagate.
   bool Invoke(std::string_view operation, const nlohmann::json& argument = nullptr);
 
+  // Starts `sequence` as one of this component's timed sequences (see sequences.h): it runs up
+  // to its first wait before this returns, is advanced by the engine's game clock, and is
+  // cancelled when this component is disabled or destroyed. `name` appears in the error logged
+  // when an exception escapes it. Expects the component to be active and enabled
+  // (isActiveAndEnabled); otherwise the sequence is not started, a warning names it, and false
+  // is returned.
+  bool StartSequence(ZeltUtility::Task<void> sequence, std::string name);
+  // Cancels every sequence this component started, as disabling it does.
+  void StopAllSequences();
+  // Sequences started and not yet ended.
+  std::size_t runningSequences() const;
+
   // Shortcut for gameObject().GetComponent<T>().
   template <class T>
   T* GetComponent() const;
 
  protected:
-  Component() = default;
+  Component();
 
   virtual void Load(Settings&) {}
   virtual void Awake() {}
@@ -79,6 +99,7 @@ class Component : public Object {
   friend struct Lifecycle;
 
   GameObject* owner_ = nullptr;
+  std::unique_ptr<SequenceSet> sequences_;
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

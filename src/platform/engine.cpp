@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -11,8 +12,19 @@
 
 namespace Kelo::Platform {
 
+namespace {
+
+std::unique_ptr<ZeltUtility::Scheduler> SchedulerUnlessCurrent() {
+  if (ZeltUtility::Scheduler::TryCurrent()) return nullptr;
+  return std::make_unique<ZeltUtility::Scheduler>();
+}
+
+}  // namespace
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
+      ownScheduler_(SchedulerUnlessCurrent()),
+      scheduler_(ownScheduler_ ? ownScheduler_.get() : ZeltUtility::Scheduler::TryCurrent()),
       scenes_(std::make_unique<SceneManager>(*this)),
       screen_(options_.screenSize) {
   scenes_->SetScenesFolder(options_.contentRoot / "scenes");
@@ -22,6 +34,11 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   scenes_->UnloadAll();
+  retired_.clear();
+}
+
+void Engine::RetireSequences(std::vector<ZeltUtility::Task<void>> frames) {
+  for (auto& frame : frames) retired_.push_back(std::move(frame));
 }
 
 void Engine::SetScreenSize(Vec2 pixels) {
@@ -88,6 +105,11 @@ void Engine::Tick(double deltaMs) {
   } catch (const std::exception& e) {
     spdlog::error("pointer event: {}", e.what());
   }
+  try {
+    scheduler_->Advance(deltaMs);
+  } catch (const std::exception& e) {
+    spdlog::error("scheduler: {}", e.what());
+  }
   const auto hooks = hooks_;
   for (const auto& [id, hook] : hooks) {
     try {
@@ -100,6 +122,7 @@ void Engine::Tick(double deltaMs) {
   scenes_->RunUpdates();
   scenes_->RunLateUpdates();
   scenes_->FlushDestroyed();
+  std::exchange(retired_, {}).clear();
   RunLayout();
 }
 

@@ -7,10 +7,12 @@
 //   1. the clock advances by deltaMs (game time);
 //   2. pending scene loads are built, and activated when allowed;
 //   3. overlay canvases fit the screen; UI pointer events are routed to widgets;
-//   4. the frame hooks run in the order they were added, with deltaMs (the coroutine scheduler
-//      of an upper layer is one of them);
+//   4. the scheduler advances by deltaMs, resuming the coroutines whose waits are due (the
+//      components' sequences among them, see sequences.h); then the frame hooks run in the
+//      order they were added, with deltaMs;
 //   5. Start of components not yet started, then Update, then LateUpdate (animators apply);
-//   6. objects and components destroyed during the frame go away;
+//   6. objects and components destroyed during the frame go away, and so do the frames of
+//      sequences cancelled from inside themselves;
 //   7. layout groups arrange their children.
 // Input for the frame must have been fed (input().BeginFrame(), then Handle) before Tick.
 // Thread: main only.
@@ -29,6 +31,8 @@
 #include "platform/scene_drawing.h"
 #include "platform/scene_manager.h"
 #include "platform/ui_events.h"
+#include "runtime/scheduler.h"
+#include "runtime/task.h"
 
 namespace Kelo::Platform {
 
@@ -47,7 +51,9 @@ class Engine {
   using FrameHook = std::function<void(double deltaMs)>;
   using HookId = std::uint64_t;
 
-  // Registers the built-in component types (see builtin_components.h).
+  // Registers the built-in component types (see builtin_components.h). Uses the thread's
+  // current scheduler when there is one (its owner must then not advance it: Tick does), and
+  // otherwise makes one of its own.
   explicit Engine(EngineOptions options = {});
   // Unloads every scene (their OnDisable and OnDestroy run) before the subsystems go.
   ~Engine();
@@ -61,6 +67,13 @@ class Engine {
   ComponentRegistry& registry() { return registry_; }
   SceneManager& scenes() { return *scenes_; }
   UiEvents& ui() { return ui_; }
+  // The scheduler that Tick advances with the game clock: the components' sequences, the waits
+  // of the layers above (Delay, NextFrame, RunOnWorker) all run on it.
+  ZeltUtility::Scheduler& scheduler() { return *scheduler_; }
+
+  // Takes the frames of sequences cancelled from inside themselves; they are destroyed at the
+  // end of the frame, once no sequence is running (see sequences.h).
+  void RetireSequences(std::vector<ZeltUtility::Task<void>> frames);
 
   // Screen metrics. The canvas scale fits the reference resolution inside the screen.
   void SetScreenSize(Vec2 pixels);
@@ -102,6 +115,9 @@ class Engine {
   void RunLayout();
 
   EngineOptions options_;
+  std::unique_ptr<ZeltUtility::Scheduler> ownScheduler_;
+  ZeltUtility::Scheduler* scheduler_ = nullptr;
+  std::vector<ZeltUtility::Task<void>> retired_;
   Clock clock_;
   Input input_;
   ComponentRegistry registry_;

@@ -10,10 +10,33 @@
 #include "platform/engine.h"
 #include "platform/lifecycle.h"
 #include "platform/scene.h"
+#include "platform/sequences.h"
 
 namespace Kelo::Platform {
 
 // ---- Component ----------------------------------------------------------------------------
+
+Component::Component() = default;
+Component::~Component() = default;
+
+bool Component::StartSequence(ZeltUtility::Task<void> sequence, std::string name) {
+  if (!live_) {
+    spdlog::warn("sequence \"{}\" of {} on {} not started: the component is not active", name,
+                 typeName().empty() ? "a component" : typeName(), gameObject().Path());
+    return false;
+  }
+  if (!sequences_) sequences_ = std::make_unique<SequenceSet>();
+  sequences_->Start(std::move(sequence), std::move(name), *this);
+  return true;
+}
+
+void Component::StopAllSequences() {
+  if (sequences_) sequences_->CancelAll(engine());
+}
+
+std::size_t Component::runningSequences() const {
+  return sequences_ ? sequences_->running() : 0;
+}
 
 Engine& Component::engine() const {
   return owner_->engine();
@@ -63,6 +86,7 @@ void Lifecycle::Sync(Component& c) {
   } else if (!shouldLive && c.live_) {
     c.live_ = false;
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    c.StopAllSequences();
   }
 }
 
@@ -98,6 +122,8 @@ void Lifecycle::DestroyNow(GameObject& object) {
       Guard(*c, "OnDisable", [&] { c->OnDisable(); });
     }
   for (const auto& ref : components)
+    if (Component* c = ref.get()) c->StopAllSequences();
+  for (const auto& ref : components)
     if (Component* c = ref.get(); c && c->awoken_) {
       c->awoken_ = false;
       Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -112,6 +138,7 @@ void Lifecycle::DestroyNow(Component& c) {
     c.live_ = false;
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
   }
+  c.StopAllSequences();
   if (c.awoken_) {
     c.awoken_ = false;
     Guard(c, "OnDestroy", [&] { c.OnDestroy(); });

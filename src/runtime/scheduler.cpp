@@ -9,6 +9,7 @@ namespace ZeltUtility {
 namespace {
 
 thread_local Scheduler* tCurrent = nullptr;
+thread_local std::shared_ptr<detail::ScopeState> tScope;
 
 // Resets the re-entrancy flag however Advance leaves.
 class AdvancingGuard {
@@ -63,6 +64,29 @@ DetachedHandle RunDetached(Task<void> task, std::string name) {
 
 }  // namespace
 
+// ----- cancel scopes -----
+
+namespace detail {
+
+const std::shared_ptr<ScopeState>& CurrentScope() noexcept {
+  return tScope;
+}
+
+ScopeGuard::ScopeGuard(std::shared_ptr<ScopeState> scope) noexcept
+    : previous_(std::exchange(tScope, std::move(scope))) {}
+
+ScopeGuard::~ScopeGuard() {
+  tScope = std::move(previous_);
+}
+
+void ResumeInScope(std::coroutine_handle<> handle, const std::shared_ptr<ScopeState>& scope) {
+  if (scope && scope->cancelled) return;
+  ScopeGuard guard(scope);
+  handle.resume();
+}
+
+}  // namespace detail
+
 // ----- awaiters -----
 
 FrameAwaiter::~FrameAwaiter() {
@@ -71,6 +95,7 @@ FrameAwaiter::~FrameAwaiter() {
 
 void FrameAwaiter::await_suspend(std::coroutine_handle<> handle) {
   waiter_.handle = handle;
+  waiter_.scope = detail::CurrentScope();
   waiter_.scheduler->AddFrameWaiter(waiter_);
 }
 
@@ -80,6 +105,7 @@ DelayAwaiter::~DelayAwaiter() {
 
 void DelayAwaiter::await_suspend(std::coroutine_handle<> handle) {
   waiter_.handle = handle;
+  waiter_.scope = detail::CurrentScope();
   due_ = waiter_.scheduler->Now() + std::max(milliseconds_, 0.0);
   waiter_.scheduler->AddTimer(waiter_, due_);
 }
@@ -181,7 +207,7 @@ void Scheduler::RunFrameWaiters(std::uint64_t limit) {
     detail::Waiter* waiter = frameWaiters_.begin()->second;
     frameWaiters_.erase(frameWaiters_.begin());
     waiter->queued = false;
-    waiter->handle.resume();
+    detail::ResumeInScope(waiter->handle, waiter->scope);
   }
 }
 
@@ -196,7 +222,7 @@ void Scheduler::RunTimers(std::uint64_t limit) {
     detail::Waiter* waiter = it->second;
     timers_.erase(it);
     waiter->queued = false;
-    waiter->handle.resume();
+    detail::ResumeInScope(waiter->handle, waiter->scope);
   }
 }
 
@@ -206,7 +232,8 @@ void Scheduler::Spawn(Task<void> task, std::string name) {
   auto wrapper = RunDetached(std::move(task), std::move(name)).handle;
   wrapper.promise().spawned = &spawned_;
   spawned_.insert(wrapper.address());
-  wrapper.resume();  // may finish, and free itself, right here
+  detail::ScopeGuard outside(nullptr);  // a spawned task belongs to no caller's scope
+  wrapper.resume();                     // may finish, and free itself, right here
 }
 
 void Scheduler::WaitForWorkers() {

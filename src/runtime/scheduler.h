@@ -22,6 +22,14 @@
 // Lifetime: tasks given to Spawn belong to the scheduler and are destroyed with it. A task
 // owned elsewhere should end, or be destroyed, before the scheduler; if it is not, its waits
 // are detached on destruction and it is simply never resumed.
+//
+// Cancel scopes: a coroutine runs inside the scope that was current when it was started
+// (StartInScope) and every wait it makes remembers that scope. Once a scope is cancelled the
+// scheduler never resumes a wait made in it again: the coroutine stays suspended until its
+// owner destroys it. This is what lets an owner cancel its coroutines from anywhere, even from
+// inside one of them, where destroying the running frame at once is not possible: it cancels
+// the scope at once (nothing more of it runs, even if a wait of it is due later in the same
+// Advance) and destroys the frames once control is back outside them.
 #pragma once
 
 #include <condition_variable>
@@ -50,14 +58,60 @@ namespace detail {
 // What a suspended coroutine leaves in the scheduler's queues. Lives inside the awaiting
 // coroutine's frame (as the awaiter), so its destructor can withdraw the wait when the frame
 // is destroyed early.
+// The shared flag of one cancel scope.
+struct ScopeState {
+  bool cancelled = false;
+};
+
 struct Waiter {
   Scheduler* scheduler = nullptr;
   std::coroutine_handle<> handle;
   std::uint64_t ticket = 0;
   bool queued = false;
+  std::shared_ptr<ScopeState> scope;  // the scope the wait was made in; null: none
 };
 
+// The scope of the coroutine running on this thread now (null outside any scope).
+const std::shared_ptr<ScopeState>& CurrentScope() noexcept;
+
+// Makes `scope` current for its lifetime, then restores the previous one.
+class ScopeGuard {
+ public:
+  explicit ScopeGuard(std::shared_ptr<ScopeState> scope) noexcept;
+  ~ScopeGuard();
+  ScopeGuard(const ScopeGuard&) = delete;
+  ScopeGuard& operator=(const ScopeGuard&) = delete;
+
+ private:
+  std::shared_ptr<ScopeState> previous_;
+};
+
+// Resumes `handle` inside `scope`, unless the scope has been cancelled (then nothing happens).
+void ResumeInScope(std::coroutine_handle<> handle, const std::shared_ptr<ScopeState>& scope);
+
 }  // namespace detail
+
+// A group of coroutines that can be cancelled together (see "Cancel scopes" above). Owned by
+// whoever starts them, typically a component with its sequences. Thread: the scheduler's.
+class CancelScope {
+ public:
+  CancelScope() : state_(std::make_shared<detail::ScopeState>()) {}
+
+  // Starts `task` (it runs up to its first wait before this returns) inside this scope.
+  template <typename T>
+  void StartInScope(Task<T>& task) {
+    detail::ScopeGuard guard(state_);
+    task.Start();
+  }
+  // From now on no wait made in this scope is resumed. Idempotent.
+  void Cancel() noexcept { state_->cancelled = true; }
+  bool cancelled() const noexcept { return state_->cancelled; }
+  // True while a coroutine of this scope is running (the caller is inside one of them).
+  bool IsRunning() const noexcept { return detail::CurrentScope() == state_; }
+
+ private:
+  std::shared_ptr<detail::ScopeState> state_;
+};
 
 // Awaitable of Scheduler::NextFrame. Not copyable or movable: await it where it is made.
 class FrameAwaiter {

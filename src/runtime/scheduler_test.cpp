@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/log.h"
+#include "runtime/run_on_worker.h"
 
 namespace ZeltUtility {
 namespace {
@@ -231,6 +232,46 @@ TEST(Scheduler, TheFirstSchedulerOfAThreadIsItsCurrentOne) {
     EXPECT_EQ(trace.size(), 2u);
   }
   EXPECT_EQ(Scheduler::TryCurrent(), nullptr);
+}
+
+}  // namespace
+}  // namespace ZeltUtility
+
+namespace ZeltUtility {
+namespace {
+
+// A cancelled scope's waits are never resumed, whether they wait for a frame, for time or for
+// the worker; waits of other scopes and outside any scope go on.
+TEST(Scheduler, ACancelledScopeIsNeverResumedAgain) {
+  Scheduler scheduler;
+  std::vector<std::string> trace;
+  auto body = [&](std::string tag) -> Task<void> {
+    co_await scheduler.NextFrame();
+    trace.push_back(tag + " frame");
+    co_await scheduler.Delay(10);
+    trace.push_back(tag + " delay");
+    auto job = [] { return 1; };
+    co_await RunOnWorker(scheduler, job);
+    trace.push_back(tag + " worker");
+  };
+  CancelScope kept, cancelled;
+  Task<void> a = body("kept");
+  Task<void> b = body("cancelled");
+  Task<void> c = body("outside");
+  kept.StartInScope(a);
+  cancelled.StartInScope(b);
+  EXPECT_FALSE(kept.IsRunning());
+  c.Start();
+  scheduler.Advance(1);
+  cancelled.Cancel();
+  for (int i = 0; i < 20 && !(a.IsDone() && c.IsDone()); ++i) {
+    scheduler.WaitForWorkers();
+    scheduler.Advance(10);
+  }
+  EXPECT_EQ(trace, (std::vector<std::string>{"kept frame", "cancelled frame", "outside frame",
+                                             "kept delay", "outside delay", "kept worker",
+                                             "outside worker"}));
+  EXPECT_FALSE(b.IsDone());
 }
 
 }  // namespace

@@ -25,9 +25,14 @@ void WorkItem::Execute() noexcept {
   scheduler_.PostWorkerCompletion(shared_from_this());
 }
 
+void WorkItem::SetWaiting(std::coroutine_handle<> waiting) {
+  waiting_ = waiting;
+  scope_ = CurrentScope();
+}
+
 void WorkItem::Complete() {
   if (abandoned_ || !waiting_) return;
-  std::exchange(waiting_, {}).resume();
+  ResumeInScope(std::exchange(waiting_, {}), scope_);
 }
 
 void WorkItem::Abandon() noexcept {

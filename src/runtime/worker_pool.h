@@ -19,6 +19,8 @@ class Scheduler;
 
 namespace detail {
 
+struct ScopeState;
+
 // One job: created on the main thread, run on the worker, completed back on the main thread.
 // The awaiting coroutine may be destroyed at any point; Abandon() makes that safe: a job not
 // yet started is skipped, a running one is waited for (its function may reference the
@@ -30,7 +32,8 @@ class WorkItem : public std::enable_shared_from_this<WorkItem> {
   WorkItem(const WorkItem&) = delete;
   WorkItem& operator=(const WorkItem&) = delete;
 
-  void SetWaiting(std::coroutine_handle<> waiting) { waiting_ = waiting; }
+  // Remembers the coroutine to resume and the cancel scope it waits in (see scheduler.h).
+  void SetWaiting(std::coroutine_handle<> waiting);
   Scheduler& Owner() const { return scheduler_; }
 
   // Worker thread: runs the job unless cancelled, then posts the completion.
@@ -53,6 +56,7 @@ class WorkItem : public std::enable_shared_from_this<WorkItem> {
   State state_ = State::Queued;
   bool abandoned_ = false;  // main thread only
   std::coroutine_handle<> waiting_;
+  std::shared_ptr<ScopeState> scope_;
 };
 
 class WorkerPool {
