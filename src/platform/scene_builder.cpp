@@ -100,10 +100,50 @@ GameObject& SceneBuilder::BuildObject(std::shared_ptr<const nlohmann::json> defi
   return result;
 }
 
+std::shared_ptr<const nlohmann::json> SceneBuilder::ExpandPrefab(const nlohmann::json& node,
+                                                                 const std::string& where) {
+  const auto& name = node["prefab"];
+  if (!name.is_string()) throw SceneError(where + ".prefab: expected a prefab name");
+  if (prefabDepth_ >= kMaxPrefabDepth)
+    throw SceneError(where + ".prefab: prefabs nested deeper than " +
+                     std::to_string(kMaxPrefabDepth) + " (does \"" + name.get<std::string>() +
+                     "\" include itself?)");
+  std::shared_ptr<const nlohmann::json> prefab;
+  try {
+    prefab = scene_.engine().scenes().LoadPrefab(name.get<std::string>());
+  } catch (const SceneError& e) {
+    throw SceneError(where + ".prefab: " + e.what());
+  }
+  if (!prefab->is_object()) throw SceneError(where + ".prefab: the prefab is not an object");
+  auto merged = std::make_shared<nlohmann::json>(*prefab);
+  for (const auto& [key, value] : node.items()) {
+    if (key == "prefab") continue;
+    if ((key == "components" || key == "children") && merged->contains(key)) {
+      if (!value.is_array() || !(*merged)[key].is_array())
+        throw SceneError(where + "." + key + ": expected a list");
+      for (const auto& entry : value) (*merged)[key].push_back(entry);
+    } else {
+      (*merged)[key] = value;
+    }
+  }
+  if (node.contains("rect")) merged->erase("transform");
+  if (node.contains("transform")) merged->erase("rect");
+  return merged;
+}
+
 GameObject& SceneBuilder::Build(const std::shared_ptr<const nlohmann::json>& document,
                                 const nlohmann::json& node, GameObject* parent,
                                 const std::string& where) {
   if (!node.is_object()) throw SceneError(where + ": expected an object definition");
+  if (node.contains("prefab")) {
+    const auto expanded = ExpandPrefab(node, where);
+    ++prefabDepth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{prefabDepth_};
+    return Build(expanded, *expanded, parent, where);
+  }
   const auto name = node.find("name");
   if (name == node.end() || !name->is_string()) throw SceneError(where + ": \"name\" is required");
   const bool isRect = node.contains("rect");

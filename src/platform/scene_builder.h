@@ -11,6 +11,10 @@
 //     "components": [{"type": "Image", "enabled": true, ...settings}, ...],
 //     "children": [OBJECT, ...]
 //   }
+// or an instance of a prefab, {"prefab": "NAME", ...}: the object of prefabs/NAME.json, where
+// each other key given replaces the prefab's ("name", "transform" or "rect", "active"), except
+// "components" and "children", which are added after the prefab's own. Prefabs may hold
+// instances of other prefabs, up to kMaxPrefabDepth deep.
 // A prefab file holds one OBJECT. Errors are SceneError with the place named
 // ("demo.json: Canvas/Title components[0] (Text).fontSize: expected a number").
 // Thread: main only.
@@ -41,6 +45,8 @@ class SceneBuilder {
   // activation implies.
   GameObject& BuildObject(std::shared_ptr<const nlohmann::json> definition, GameObject* parent);
 
+  static constexpr int kMaxPrefabDepth = 16;
+
   // The roots marked "persistent" by the last BuildScene.
   const std::vector<GameObject*>& persistentRoots() const { return persistent_; }
 
@@ -48,12 +54,16 @@ class SceneBuilder {
   GameObject& Build(const std::shared_ptr<const nlohmann::json>& document,
                     const nlohmann::json& node, GameObject* parent, const std::string& place);
   void ResolveDeferred();
+  // The definition of an instance of a prefab: the prefab's object with the instance's keys.
+  std::shared_ptr<const nlohmann::json> ExpandPrefab(const nlohmann::json& node,
+                                                     const std::string& where);
 
   Scene& scene_;
   std::string source_;
   std::vector<std::function<void()>> deferred_;
   std::vector<GameObject*> persistent_;
   GameObject* top_ = nullptr;  // first object made by BuildObject, removed again on failure
+  int prefabDepth_ = 0;
 };
 
 // Reads and parses a JSON file. Throws SceneError when it cannot be read or parsed.

@@ -129,3 +129,57 @@ TEST_F(SceneManagerTest, PrefabsInstantiateFromTheirFolder) {
 
 }  // namespace
 }  // namespace Kelo::Platform
+
+namespace Kelo::Platform {
+namespace {
+
+// Scene files nest prefabs: the instance's keys replace the prefab's, its components and
+// children are added after the prefab's own, and a prefab that includes itself is an error
+// naming the place, not a stack overflow.
+TEST(ScenePrefabsTest, InstancesInSceneFilesOverrideAndExtendTheirPrefab) {
+  Testing::TempContent content;
+  Engine engine(EngineOptions{content.root()});
+  Testing::RegisterRecorder(engine);
+  content.WriteScene("prefabs/stamp",
+                     {{"name", "Stamp"},
+                      {"transform", {{"position", {1, 2, 0}}}},
+                      {"components", {{{"type", "Recorder"}, {"tag", "prefab"}}}},
+                      {"children", {{{"name", "Border"}}}}});
+  content.WriteScene("prefabs/sheet", {{"name", "Sheet"}, {"children", {{{"prefab", "stamp"}}}}});
+  content.WriteScene("prefabs/loop", {{"name", "Loop"}, {"children", {{{"prefab", "loop"}}}}});
+  content.WriteScene(
+      "collection",
+      {{"objects",
+        {{{"prefab", "stamp"},
+          {"name", "First"},
+          {"transform", {{"position", {5, 6, 0}}}},
+          {"components", {{{"type", "Recorder"}, {"tag", "extra"}}}},
+          {"children", {{{"name", "Mark"}}}}},
+         {{"prefab", "sheet"}}}}});
+  content.WriteScene("looping", {{"objects", {{{"prefab", "loop"}}}}});
+  Scene& scene = engine.scenes().Load("collection");
+
+  GameObject* first = scene.Find("First");
+  ASSERT_NE(first, nullptr);
+  EXPECT_FLOAT_EQ(first->transform.position.x, 5);
+  std::vector<Testing::Recorder*> recorders;
+  first->GetComponentsInChildren(recorders);  // the children have none
+  ASSERT_EQ(recorders.size(), 2u);
+  EXPECT_EQ(recorders[0]->tag, "prefab");
+  EXPECT_EQ(recorders[1]->tag, "extra");
+  EXPECT_NE(scene.Find("First/Border"), nullptr);
+  EXPECT_NE(scene.Find("First/Mark"), nullptr);
+  ASSERT_NE(scene.Find("Sheet/Stamp"), nullptr);
+  EXPECT_FLOAT_EQ(scene.Find("Sheet/Stamp")->transform.position.y, 2);
+
+  try {
+    engine.scenes().Load("looping");
+    ADD_FAILURE() << "a prefab that includes itself must fail";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("prefabs nested deeper than"), std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace Kelo::Platform
