@@ -167,10 +167,10 @@ def loading():
     for _ in range(140):
         x, y = rnd.randint(0, 1080), rnd.randint(0, 1000)
         c.circle(x, y, rnd.choice((1.5, 2, 2, 3)), fill="#FFF6DA", opacity=0.35 + 0.6 * rnd.random() * (1 - y / 1300))
-    c.circle(860, 760, 120, fill="#FFE9C0", opacity=0.12)
-    c.circle(860, 760, 70, fill=c.radial([(0, "#FFFBEE"), (1, "#F1D493")], cx=0.4, cy=0.4))
-    c.circle(836, 744, 14, fill="#E8D49A", opacity=0.7)
-    c.circle(880, 786, 9, fill="#E8D49A", opacity=0.7)
+    c.circle(940, 640, 130, fill=c.radial([(0, "#FFE9C0", 0.35), (1, "#FFE9C0", 0)]))
+    c.circle(940, 640, 56, fill=c.radial([(0, "#FFFBEE"), (1, "#F1D493")], cx=0.4, cy=0.4))
+    c.circle(922, 628, 11, fill="#E8D49A", opacity=0.7)
+    c.circle(956, 660, 7, fill="#E8D49A", opacity=0.7)
     # Far city.
     x = -20
     while x < 1100:
@@ -180,7 +180,7 @@ def loading():
         x += w - 4
     # The three towers of the forces, each lit in its colour.
     gold, gdark, glight = FORCES["ex"]
-    c.circle(300, 880, 150, fill=gold, opacity=0.12)
+    c.circle(300, 880, 220, fill=c.radial([(0, gold, 0.4), (1, gold, 0)]))
     c.rect(250, 900, 100, horizon - 900, fill="#3A2E2A")
     c.rect(268, 850, 64, 60, fill="#3A2E2A")
     c.polygon([(280, 850), (300, 720), (320, 850)], fill="#3A2E2A")
@@ -188,7 +188,7 @@ def loading():
     for yy in range(920, horizon - 20, 34):
         c.rect(262, yy, 76, 12, fill=gold, opacity=0.85)
     rose, rdark, rlight = FORCES["an"]
-    c.circle(560, 1030, 170, fill=rose, opacity=0.12)
+    c.circle(560, 1060, 240, fill=c.radial([(0, rose, 0.4), (1, rose, 0)]))
     c.rect(470, 1100, 180, horizon - 1100, fill="#3A2436")
     c.path("M480,1100 A80,90 0 0 1 640,1100 Z", fill="#4A2C44")
     c.rect(552, 980, 16, 36, fill="#4A2C44")
@@ -199,7 +199,7 @@ def loading():
     c.path("M660,1000 L690,940 L720,1000 Z", fill="#4A2C44")
     c.circle(690, 1030, 14, fill=rlight)
     cyan, cdark, clight = FORCES["ai"]
-    c.circle(830, 800, 160, fill=cyan, opacity=0.12)
+    c.circle(830, 820, 230, fill=c.radial([(0, cyan, 0.35), (1, cyan, 0)]))
     c.polygon([(790, horizon), (820, 820), (840, 820), (870, horizon)], fill="#1E3040")
     for yy in range(860, horizon, 50):
         t = (yy - 820) / (horizon - 820)
@@ -210,7 +210,7 @@ def loading():
         c.ellipse(830, yy, 70 - k * 10, 12, fill="none", stroke=clight, width=4, opacity=0.8)
     c.line(830, 820, 830, 740, clight, 5)
     c.circle(830, 734, 12, fill="#FFFFFF")
-    c.circle(830, 734, 30, fill=clight, opacity=0.35)
+    c.circle(830, 734, 40, fill=c.radial([(0, clight, 0.8), (1, clight, 0)]))
     # Near city with warm windows.
     x = -10
     while x < 1100:
@@ -244,7 +244,7 @@ def loading():
         c.line(x, y, x, y - 70 * s, "#0E1424", 4)
         c.polygon([(x + 4, y - 66 * s), (x + 46 * s, y - 10), (x + 4, y - 10)], fill="#2A3050")
         c.circle(x - 40 * s, y - 6, 6, fill=LAMP)
-        c.circle(x - 40 * s, y - 6, 20, fill=LAMP, opacity=0.25)
+        c.circle(x - 40 * s, y - 6, 30, fill=c.radial([(0, LAMP, 0.6), (1, LAMP, 0)]))
     # The pier in front, with two lamp posts.
     c.path("M0,1840 L1080,1800 L1080,1920 L0,1920 Z", fill="#0A0E1A")
     for k in range(12):
@@ -252,8 +252,7 @@ def loading():
         c.rect(x, 1812 - k * 3.4, 14, 120, fill="#141A2C")
     for x, top in ((140, 1630), (940, 1600)):
         c.rect(x - 6, top, 12, 1840 - top, fill="#141A2C")
-        c.circle(x, top - 10, 70, fill=LAMP, opacity=0.14)
-        c.circle(x, top - 10, 34, fill=LAMP, opacity=0.3)
+        c.circle(x, top - 10, 110, fill=c.radial([(0, LAMP, 0.5), (0.4, LAMP, 0.2), (1, LAMP, 0)]))
         c.circle(x, top - 10, 14, fill="#FFE6B0")
     return c.svg()
 
@@ -263,19 +262,22 @@ def _letters():
     k = "M25,40 H83 V124 L170,40 H240 L140,136 L245,260 H172 L98,168 L83,182 V260 H25 Z"
     e = ("M270,40 H430 V90 H328 V126 H412 V174 H328 V210 H432 V260 H270 Z")
     l = "M462,40 H520 V210 H612 V260 H462 Z"
-    o = circle_path(720, 150, 112) + " " + circle_path(720, 150, 56)
+    o = circle_path(748, 150, 112) + " " + circle_path(748, 150, 56)
     return [k, e, l, o]
 
 
 def title():
     c = Canvas(800, 320)
     paths = _letters()
-    for d in paths:
-        c.path(d, fill=NIGHT, opacity=0.6, evenodd=True)
-    with c.group("translate(0,-12)"):
+    with c.group("translate(400,150) scale(0.9) translate(-442,-150)"):
+        for d in paths:
+            c.path(d, fill=NIGHT, opacity=0.6, evenodd=True)
+    # The letters span 25..860: scaled to fit the 800 box with a margin.
+    fit = "translate(400,150) scale(0.9) translate(-442,-150)"
+    with c.group(fit + " translate(0,-12)"):
         for d in paths:
             c.path(d, fill=shade(BRASS, 0.2), evenodd=True)
-    with c.group("translate(0,-20)"):
+    with c.group(fit + " translate(0,-20)"):
         for d in paths:
             c.path(d, fill=c.linear([(0, "#FFFBF0"), (0.55, PAPER), (1, BRASS_LIGHT)]), stroke=INK, width=8, join="round",
                    evenodd=True)
@@ -283,7 +285,7 @@ def title():
         for i, force in enumerate(("ex", "an", "ai")):
             col, dark, light = FORCES[force]
             a = math.radians(-90 + i * 120)
-            x, y = 720 + math.cos(a) * 26, 150 + math.sin(a) * 26
+            x, y = 748 + math.cos(a) * 26, 150 + math.sin(a) * 26
             c.circle(x, y, 17, fill=c.radial([(0, "#FFFFFF"), (0.4, light), (1, col)], cx=0.4, cy=0.35), stroke=INK, width=3)
         c.path("M40,52 H70 M282,52 H420 M474,52 H508", stroke="#FFFFFF", width=6, cap="round", opacity=0.7)
     c.line(140, 300, 660, 300, BRASS, 4)
@@ -303,9 +305,9 @@ def tap():
 
 # Panels, rows and buttons -----------------------------------------------------------------
 
-def panel(w, h, accent, art_box=None):
-    """A Dusk panel: offset shadow, brass trim, an accent band at the top. The artwork box,
-    when given, is left flat Dusk so a death medallion blends into it."""
+def panel(w, h, accent):
+    """A Dusk panel: offset shadow, brass trim, an accent band at the top. The body is flat
+    Dusk so that a death medallion (Dusk outside its ring) blends into it anywhere."""
     c = Canvas(w, h)
     c.rect(4, 14, w - 8, h - 18, r=40, fill=NIGHT, opacity=0.45)
     c.rect(4, 4, w - 8, h - 18, r=40, fill=DUSK, stroke=INK, width=6)
@@ -315,9 +317,6 @@ def panel(w, h, accent, art_box=None):
     c.rect(60, 32, w - 120, 4, r=2, fill="#FFFFFF", opacity=0.35)
     for (x, y) in ((20, 20), (w - 20, 20), (w - 20, h - 30), (20, h - 30)):
         c.circle(x, y, 11, fill=BRASS, stroke=INK, width=4)
-    if art_box:
-        x, y, s = art_box
-        c.circle(x + s / 2, y + s / 2, s / 2 + 14, fill="none", stroke=accent, width=4, opacity=0.6)
     return c.svg()
 
 
@@ -367,8 +366,8 @@ def write_all(write):
     pictures["loading/loading.svg"] = loading()
     pictures["loading/title.svg"] = title()
     pictures["loading/tap.svg"] = tap()
-    pictures["death/reboot_panel.svg"] = panel(900, 1560, FORCES["ai"][0], art_box=(150, 150, 600))
-    pictures["death/gameover_panel.svg"] = panel(900, 1640, ALARM, art_box=(150, 160, 600))
+    pictures["death/reboot_panel.svg"] = panel(900, 1560, FORCES["ai"][0])
+    pictures["death/gameover_panel.svg"] = panel(900, 1640, ALARM)
     pictures["death/row.svg"] = row()
     pictures["death/button.svg"] = button(primary=True)
     pictures["ui/button.svg"] = button(primary=False)
