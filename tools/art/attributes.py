@@ -12,6 +12,17 @@ from palette import BRASS, BRASS_LIGHT, BRASS_DARK, FORCES, INK, PAPER, shade, t
 HX = 330
 
 
+def hand(c, p, x, y, r=30, angle=0):
+    """A closed hand gripping something at (x, y): a fist with two knuckle lines."""
+    skin = p["skin"]
+    with c.group(f"rotate({angle} {x} {y})"):
+        c.ellipse(x, y, r * 1.1, r, fill=c.radial([(0, tint(skin, 0.15)), (1, shade(skin, 0.15))], cx=0.4, cy=0.35))
+        c.ellipse(x - r * 0.9, y - r * 0.2, r * 0.45, r * 0.6, fill=shade(skin, 0.05))
+        for k in (-0.3, 0.25):
+            c.path(f"M{x + r * k},{y - r * 0.8} Q{x + r * k + 6},{y} {x + r * k},{y + r * 0.6}", stroke=shade(skin, 0.35),
+                   width=3, detail=True)
+
+
 def megaphone(c, p):
     col = "#E8473F"
     c.polygon([(440, 700), (590, 610), (600, 790), (450, 760)], fill=col)
@@ -19,6 +30,7 @@ def megaphone(c, p):
     c.ellipse(596, 700, 12, 70, fill=shade(col, 0.55), detail=True)
     c.rect(400, 700, 60, 64, r=12, fill=PAPER)
     c.rect(430, 760, 30, 90, r=10, fill=INK)
+    hand(c, p, 446, 800, 32)
     for i, r in enumerate((40, 70)):
         c.path(f"M{560 + r * 0.3},{600 - r} q{r * 0.6},{-r * 0.3} {r},{r * 0.1}", stroke=PAPER, width=6, opacity=0.8)
     c.polygon([(450, 710), (590, 626), (592, 650), (452, 726)], fill="#FFFFFF", opacity=0.25, detail=True)
@@ -26,6 +38,7 @@ def megaphone(c, p):
 
 def ladle(c, p):
     c.line(120, 860, 150, 520, "#B9BEC8", 16)
+    hand(c, p, 128, 760, 34, angle=-5)
     c.ellipse(156, 480, 64, 52, fill="#C7CCD6")
     c.ellipse(156, 470, 48, 32, fill="#8E96A6", detail=True)
     c.ellipse(146, 462, 20, 10, fill="#FFFFFF", opacity=0.6, detail=True)
@@ -38,6 +51,7 @@ def wrench(c, p):
         c.rect(505, 560, 30, 300, r=12, fill=steel)
         c.path("M470,560 A50,50 0 1 1 570,560 L548,560 L548,520 L492,520 L492,560 Z", fill=steel)
         c.rect(511, 600, 8, 220, r=4, fill="#FFFFFF", opacity=0.35, detail=True)
+        hand(c, p, 520, 650, 34, angle=90)
 
 
 def notepad(c, p):
@@ -81,11 +95,11 @@ def coins_rain(c, p):
 
 
 def crystal_ball(c, p):
-    c.path("M230,880 L260,790 L400,790 L430,880 Z", fill=BRASS_DARK)
-    c.rect(240, 780, 180, 24, r=12, fill=BRASS)
-    c.circle(330, 690, 110, fill=c.radial([(0, "#FFFFFF"), (0.3, "#E6D2FF"), (0.75, "#B77CF0"), (1, "#5A3A8A")], cx=0.38, cy=0.35))
-    c.ellipse(296, 646, 34, 22, fill="#FFFFFF", opacity=0.55, detail=True)
-    for (x, y) in ((360, 720), (300, 730), (350, 660)):
+    c.path("M240,890 L266,830 L394,830 L420,890 Z", fill=BRASS_DARK)
+    c.rect(250, 822, 160, 22, r=11, fill=BRASS)
+    c.circle(330, 740, 96, fill=c.radial([(0, "#FFFFFF"), (0.3, "#E6D2FF"), (0.75, "#B77CF0"), (1, "#5A3A8A")], cx=0.38, cy=0.35))
+    c.ellipse(300, 700, 30, 19, fill="#FFFFFF", opacity=0.55, detail=True)
+    for (x, y) in ((360, 770), (300, 780), (350, 712)):
         c.circle(x, y, 5, fill="#FFFFFF", opacity=0.8, detail=True)
 
 
@@ -220,6 +234,7 @@ def paper_plane(c, p):
 
 
 def phone(c, p):
+    hand(c, p, 486, 820, 40)
     c.rect(440, 680, 90, 160, r=16, fill=INK)
     c.rect(450, 694, 70, 130, r=8, fill=c.linear([(0, "#A6F2FA"), (1, "#3CCFE0")]))
     c.circle(470, 730, 10, fill="#FFFFFF", opacity=0.8, detail=True)
@@ -237,6 +252,7 @@ def medal(c, p):
 def pointer(c, p):
     c.line(100, 860, 200, 560, "#8A5A3A", 10)
     c.circle(200, 560, 8, fill=PAPER)
+    hand(c, p, 140, 760, 32)
 
 
 def rain_cloud(c, p):
@@ -259,13 +275,16 @@ def augment_arm(c, p):
 
 def dog(c, p):
     # The robot dog the kid wants: a small boxy pup with an antenna.
-    c.rect(430, 740, 130, 80, r=20, fill="#AEB6C4")
-    c.rect(520, 690, 80, 70, r=18, fill="#C7CCD6")
-    c.circle(560, 720, 8, fill="#3CCFE0", detail=True)
-    c.rect(450, 810, 20, 60, r=8, fill="#8E96A6")
-    c.rect(520, 810, 20, 60, r=8, fill="#8E96A6")
-    c.line(580, 690, 590, 650, "#8E96A6", 5)
-    c.circle(590, 646, 8, fill="#EE6A86")
+    with c.group("translate(-70,0)"):
+        c.rect(430, 740, 130, 80, r=20, fill="#AEB6C4")
+        c.rect(520, 690, 80, 70, r=18, fill="#C7CCD6")
+        c.circle(560, 720, 8, fill="#3CCFE0", detail=True)
+        c.circle(584, 720, 8, fill="#3CCFE0", detail=True)
+        c.rect(450, 810, 20, 60, r=8, fill="#8E96A6")
+        c.rect(520, 810, 20, 60, r=8, fill="#8E96A6")
+        c.line(580, 690, 590, 650, "#8E96A6", 5)
+        c.circle(590, 646, 8, fill="#EE6A86")
+        c.path("M430,760 q-30,-10 -36,-40", stroke="#8E96A6", width=8)
 
 
 ITEMS = {

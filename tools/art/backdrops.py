@@ -200,15 +200,16 @@ def chamber(c, base, rnd):
         c.rect(x - 26, 250, 52, 630, fill=shade(base, 0.25))
         c.rect(x - 16, 250, 10, 630, fill=col, opacity=0.25, detail=True)
         c.rect(x - 34, 250, 68, 20, fill=shade(base, 0.15))
-    c.rect(230, 120, 200, 90, r=8, fill="#B0343E", opacity=0.85)
+    c.circle(330, 170, 34, fill=BRASS, opacity=0.9)
+    c.circle(330, 170, 22, fill=shade(base, 0.3), opacity=0.9)
 
 
 def clinic(c, base, rnd):
     for row in range(15):
         for col in range(10):
             c.rect(40 + col * 60, 40 + row * 60, 58, 58, fill=tint(base, 0.18 if (row + col) % 2 else 0.08), opacity=0.8)
-    c.rect(470, 90, 60, 180, r=10, fill="#E25A5F")
-    c.rect(410, 150, 180, 60, r=10, fill="#E25A5F")
+    c.rect(556, 56, 28, 84, r=6, fill="#E25A5F")
+    c.rect(528, 84, 84, 28, r=6, fill="#E25A5F")
 
 
 def fields(c, base, rnd):

@@ -141,16 +141,17 @@ def exodus_bg(c):
 
 def exodus_sym(c):
     # Figures with suitcases walking down the road, away from the city.
-    for (x, y, s) in ((300, 640, 0.45), (360, 660, 0.55), (250, 700, 0.7), (420, 740, 0.85), (200, 800, 1.0)):
+    for (x, y, s) in ((310, 650, 0.7), (372, 676, 0.85), (236, 730, 1.1), (430, 780, 1.35), (170, 850, 1.6)):
         col = "#1E1A26"
-        c.circle(x, y - 90 * s, 16 * s + 4, fill=col)
-        c.path(f"M{x - 24 * s},{y} L{x - 20 * s},{y - 70 * s} Q{x},{y - 84 * s} {x + 20 * s},{y - 70 * s} L{x + 24 * s},{y} Z", fill=col)
-        c.rect(x + 26 * s, y - 40 * s, 34 * s, 30 * s, r=4, fill="#B0343E" if s > 0.6 else col)
-        c.line(x + 30 * s, y - 40 * s, x + 56 * s, y - 40 * s, col, 3)
+        c.circle(x, y - 92 * s, 15 * s, fill=col)
+        c.path(f"M{x - 22 * s},{y} L{x - 18 * s},{y - 62 * s} Q{x},{y - 78 * s} {x + 18 * s},{y - 62 * s} L{x + 22 * s},{y} Z", fill=col)
+        c.rect(x + 22 * s, y - 40 * s, 30 * s, 26 * s, r=4, fill="#B0343E" if s > 1 else "#4A2A34")
+        c.line(x + 18 * s, y - 50 * s, x + 30 * s, y - 40 * s, col, 4 * s)
     # A forgotten suitcase in front, with a sticker of the city.
-    c.rect(420, 800, 150, 70, r=10, fill="#D08A45")
-    c.rect(470, 784, 50, 18, r=6, fill="none", stroke=INK, width=5)
-    c.circle(460, 835, 14, fill=PAPER, detail=True)
+    c.rect(440, 800, 150, 70, r=10, fill="#D08A45")
+    c.rect(490, 784, 50, 18, r=6, fill="none", stroke=INK, width=5)
+    c.circle(480, 835, 14, fill=PAPER, detail=True)
+    c.rect(510, 826, 60, 8, r=4, fill="#8A5A2A", detail=True)
 
 
 # The machines take over: a cold eye rises, wires wrap the towers.

@@ -62,7 +62,7 @@ def torso(c, p):
     # Light from the upper left: a soft sheen on the left shoulder, a fold on the right.
     c.path(f"M{L - 6},{t + 150} C{L + 2},{t + 70} {L + 60},{t + 26} {HX - 110},{t + 14} "
            f"C{L + 70},{t + 60} {L + 30},{t + 110} {L + 24},{t + 190} Z",
-           fill="#FFFFFF", opacity=0.16, detail=True)
+           fill="#FFFFFF", opacity=0.1, detail=True)
     c.path(f"M{R - 40},{t + 120} C{R - 20},{t + 200} {R - 10},{t + 260} {R - 14},884 L{R + 30},884 "
            f"L{R + 22},{t + 150} Z", fill=shade(cloth, 0.5), opacity=0.35, detail=True)
 
@@ -331,9 +331,8 @@ def hair_front(c, p):
             c.circle(HX, HY - RY + 10, 46, fill=h)
             c.circle(HX - 50, HY - RY + 20, 38, fill=h)
             c.circle(HX + 50, HY - RY + 20, 38, fill=h)
-            for i in range(6):
-                x = HX - 80 + i * 32
-                c.path(f"M{x},{HY - RY + 30} q10,-16 20,0", stroke=tint(h, 0.3), width=5, opacity=0.5, detail=True)
+            for (x, y) in ((HX - 40, HY - RY + 4), (HX + 30, HY - RY - 4), (HX - 90, HY - RY + 40)):
+                c.path(f"M{x},{y} q14,-18 28,0", stroke=tint(h, 0.25), width=5, opacity=0.45, detail=True)
         else:
             part = 30 if s == "slick" else -20
             c.path(f"M{HX - RX - 6},{HY + 4} C{HX - RX - 14},{HY - RY - 46} {HX + RX + 14},{HY - RY - 46} {HX + RX + 6},{HY + 4} "
