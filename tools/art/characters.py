@@ -5,8 +5,6 @@ A style is the character's base parameters updated by the style's own; "items" l
 attributes (attributes.ITEMS), "bg" replaces the backdrop (base colour, motif).
 """
 
-from palette import shade
-
 S1, S2, S3, S4, S5 = "#F2C9A0", "#E8B48A", "#C98E62", "#9C6644", "#6E4430"
 
 CHARACTERS = {
@@ -176,7 +174,6 @@ CHARACTERS = {
         },
     },
 }
-
 
 def style_params(name, style):
     """(person parameters, items, backdrop) of one style of a character."""
