@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/layout_group.h"
 #include "platform/mesh_renderer.h"
+#include "platform/particle_system.h"
 #include "platform/scroll_view.h"
 #include "platform/slider.h"
 #include "platform/sprite_renderer.h"
@@ -24,6 +25,10 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
   r.Register<Text>("Text").Operation("SetText", &Text::SetText);
   r.Register<SpriteRenderer>("SpriteRenderer");
   r.Register<MeshRenderer>("MeshRenderer");
+  r.Register<ParticleSystem>("ParticleSystem")
+      .Operation("Play", &ParticleSystem::Play)
+      .Operation("Stop", &ParticleSystem::Stop)
+      .Operation("Clear", &ParticleSystem::Clear);
   r.Register<Button>("Button").Operation("Press", &Button::Press);
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
   r.Register<ScrollView>("ScrollView");

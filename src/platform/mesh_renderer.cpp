@@ -12,6 +12,24 @@ void MeshRenderer::SetSprite(std::string path) {
   resolved_ = false;
 }
 
+void MeshRenderer::SetFloat(const std::string& name, float value) {
+  floats_[name] = value;
+}
+
+void MeshRenderer::SetVector(const std::string& name, Vec4 value) {
+  vectors_[name] = value;
+}
+
+float MeshRenderer::GetFloat(const std::string& name) const {
+  auto it = floats_.find(name);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+Vec4 MeshRenderer::GetVector(const std::string& name) const {
+  auto it = vectors_.find(name);
+  return it == vectors_.end() ? Vec4{} : it->second;
+}
+
 void MeshRenderer::Load(Settings& s) {
   Drawable::Load(s);
   sprite_ = s.String("sprite", "");
