@@ -5,6 +5,7 @@
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/component_registry.h"
+#include "platform/corner_pull_demo.h"
 #include "platform/image.h"
 #include "platform/layout_group.h"
 #include "platform/mesh_renderer.h"
@@ -29,6 +30,7 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
       .Operation("Play", &ParticleSystem::Play)
       .Operation("Stop", &ParticleSystem::Stop)
       .Operation("Clear", &ParticleSystem::Clear);
+  r.Register<CornerPullDemo>("CornerPullDemo");
   r.Register<Button>("Button").Operation("Press", &Button::Press);
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
   r.Register<ScrollView>("ScrollView");
