@@ -85,6 +85,39 @@ TEST_F(ToolTest, EveryCommandRefusesADocumentNestedTooDeeply) {
   EXPECT_FALSE(fs::exists(asset));
 }
 
+TEST_F(ToolTest, AnUnknownSubcommandIsNamedWithTheKnownOnes) {
+  EXPECT_NE(Run({"bogus"}), 0);
+  EXPECT_EQ(err_.str().rfind("error: unknown subcommand \"bogus\"; the subcommands are validate, run, export, inspect-save, device-id, play", 0), 0u)
+      << err_.str();
+}
+
+// An answer that is not a response of the table card would play a round without response
+// rules and go on as if it were fine.
+TEST_F(ToolTest, RunRefusesAnAnswerThatIsNotAResponseOfTheCard) {
+  const std::string config = Write("ok.json", R"({
+    "Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame", "RootState": {"Class": "KeloRoot"}},
+    "Cards": [{"CardID": "a", "Class": "KeloGame", "ResponseRules": [{"Class": "DoNothing", "ResponseIDs": ["0", "1"]}]}],
+    "DealRules": [{"Class": "DealCard", "Parameters": {"CardToDeal": "a"}}],
+    "States": [{"StateID": "CardTable", "Class": "CardTable"}, {"StateID": "Cards", "AutoChild": {"Class": "Card"}}]
+  })");
+  EXPECT_EQ(Run({"run", config, "--answers", "1,0"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "a\na\na\n");
+  for (const char* answers : {"9", "1,abc", "0,1,-1"}) {
+    EXPECT_EQ(Run({"run", config, "--answers", answers}), 1) << answers;
+    EXPECT_NE(err_.str().find("is not a response of the card \"a\" (its responses: 0, 1)"), std::string::npos)
+        << answers << ": " << err_.str();
+  }
+  EXPECT_EQ(err_.str().rfind("error: round 3: \"-1\"", 0), 0u) << err_.str();
+}
+
+TEST_F(ToolTest, DeviceIdPrintsTheIdentifierThatSavesAreWrittenWith) {
+  EXPECT_EQ(Run({"device-id"}), 0) << err_.str();
+  const std::string id = out_.str();
+  ASSERT_GT(id.size(), 1u);
+  EXPECT_EQ(id.back(), '\n');
+  EXPECT_EQ(id.find('\n'), id.size() - 1) << "one line";
+}
+
 TEST_F(ToolTest, RunDumpsTheStateTree) {
   EXPECT_EQ(Run({"run", Write("ok.json", kStates), "--seed", "3", "--dump"}), 0) << err_.str();
   auto dump = ZeltUtility::Json::parse(out_.str());
