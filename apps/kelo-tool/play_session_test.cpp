@@ -338,6 +338,19 @@ TEST_F(PlaySessionTest, AFailedSaveIsShownAndTheGameGoesOn) {
   EXPECT_EQ(CountOf(resumed, "could not be saved"), 0u) << resumed;
 }
 
+// The game's log lines stay off the screen unless asked for.
+TEST_F(PlaySessionTest, LogLinesAppearOnlyWithVerbose) {
+  ::testing::internal::CaptureStderr();
+  launches.Play("1,x");
+  const std::string quiet = ::testing::internal::GetCapturedStderr();
+  launches.Options().verbose = true;
+  ::testing::internal::CaptureStderr();
+  launches.Play("1,x");
+  const std::string verbose = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(quiet.find("[info]"), std::string::npos) << quiet;
+  EXPECT_NE(verbose.find("[info] Table card: "), std::string::npos) << verbose;
+}
+
 // Whether the match is resumed is decided from what was read, not from which files exist.
 TEST_F(PlaySessionTest, SaveFilesThatCannotBeReadStartANewMatch) {
   launches.Play("1,3,x");
