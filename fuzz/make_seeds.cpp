@@ -224,11 +224,12 @@ int main(int argc, char** argv) {
     // Deep documents, far past the readers' nesting limit: what once ran the stack out in the
     // configuration merge and the scene builder. scripts/fuzz.sh raises -max_len for these
     // targets so that the fuzzer keeps and mutates inputs of this size.
-    const std::size_t levels = 100'000;
+    // Both kinds fit in those 256 KB: 100,000 levels of arrays, 40,000 of objects.
+    const std::size_t levels = 100'000, objectLevels = 40'000;
     const std::string arrays = std::string(levels, '[') + std::string(levels, ']');
     std::string objects;
-    for (std::size_t i = 0; i < levels; ++i) objects += "{\"a\":";
-    objects += "1" + std::string(levels, '}');
+    for (std::size_t i = 0; i < objectLevels; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(objectLevels, '}');
     Write(out / "fuzz_json_factory" / "deep_arrays.json", "{\"Cards\": " + arrays + "}");
     Write(out / "fuzz_json_factory" / "deep_objects.json", objects);
     Write(out / "fuzz_translations" / "deep.json", "{\"loading\": " + arrays + "}");
