@@ -12,7 +12,10 @@
 //   {"key": "back"}
 //   {"answer": K}, {"answer": K, "swipe": true}   K: 0 upper left, 1 upper right, 2 lower
 //                                             right, 3 lower left
-//   {"play": N, "policy": "random"|"cautious"}
+//   {"play": N, "policy": "random"|"cautious"}   play on until N more answers are announced:
+//                                             tap to continue, answer the card (a seeded mix
+//                                             of slow drags and flicks), roll the die, press the
+//                                             death screens' buttons
 //   {"lang": "it"|"en"|"es"}
 //   {"shot": "FILE.png"}
 //

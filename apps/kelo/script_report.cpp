@@ -53,6 +53,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
     if (a.corner >= 0) {
       entry["corner"] = a.corner;
       entry["by"] = a.by;
+      entry["offered"] = a.offered;
       if (a.expected != a.answer) entry["expected"] = a.expected;
     }
     answerList.push_back(std::move(entry));

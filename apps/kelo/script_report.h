@@ -9,8 +9,8 @@
 //   round         the engine's round as saved (null without a game core)
 //   answers       [{"card", "answer"}] every answer announced on the event bus, in order; an
 //                 answer of an "answer" step or of "play" also carries "corner" and "by"
-//                 ("drag", "swipe"), and "expected" when it differs from the response at that
-//                 corner
+//                 ("drag", "swipe"), "offered" (the corners the card offered), and
+//                 "expected" when it differs from the response at that corner
 //   deaths        [{"card", "kind": "reboot"|"gameover"}] each entry to the death screen
 //   frame_cpu_ms  {"median", "p95", "max"} of one frame's update and draw
 //   errors        every error-level log line, in order
@@ -38,6 +38,7 @@ struct AnswerRecord {
   int corner = -1;        // -1: not given by a scripted drag
   std::string by;         // "drag", "swipe" or empty
   std::string expected;   // the response at `corner` when a drag selected it
+  std::vector<int> offered;  // the corners the card offered
 };
 
 struct DeathRecord {

@@ -59,6 +59,7 @@ struct ScriptRunner::Failure {
 struct ScriptRunner::Pending {
   int corner = -1;
   std::string by, expected;
+  std::vector<int> offered;
 };
 
 // The runner's end of the event bus: outlives neither the runner nor the bus (the listener
@@ -97,6 +98,7 @@ ScriptRunner::ScriptRunner(Kelo::Platform::App& app, RunnerOptions options)
         record.corner = self->pending->corner;
         record.by = self->pending->by;
         record.expected = self->pending->expected;
+        record.offered = self->pending->offered;
         self->pending.reset();
       }
       self->report->answers.push_back(std::move(record));
@@ -406,7 +408,10 @@ void ScriptRunner::Answer(int corner, bool swipe, double timeout) {
     // A flick lets go as soon as the corner is chosen; a slow pull once it is strong enough.
     if (swipe || card.actualStrength > card.chooseStrengthThreshold + kStrengthMargin) break;
   }
-  bus_->pending = Pending{corner, swipe ? "swipe" : "drag", expected};
+  std::vector<int> offered;
+  for (int i = 0; i < 4; ++i)
+    if (card.activeCorners[i]) offered.push_back(i);
+  bus_->pending = Pending{corner, swipe ? "swipe" : "drag", expected, std::move(offered)};
   Release(p);
   Frame();
   Until([&] { return report_.answers.size() > announced; }, 2000,
@@ -459,7 +464,9 @@ void ScriptRunner::PlayOn(int count, Policy policy, double timeout) {
         outcomes.empty()
             ? corners[static_cast<std::size_t>(choices_.Next(static_cast<int32_t>(corners.size())))]
             : corners[ZeltCardKeloGame::PickSafest(outcomes, choices_)];
-    Answer(corner, false, std::max(1.0, end - app_.engine().clock().timeMs));
+    // Half of the answers are flicks, as players mix them.
+    const bool swipe = choices_.Next(2) == 1;
+    Answer(corner, swipe, std::max(1.0, end - app_.engine().clock().timeMs));
   }
 }
 
