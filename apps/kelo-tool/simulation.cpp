@@ -1,7 +1,6 @@
 #include "simulation.h"
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <unordered_set>
 
@@ -9,9 +8,8 @@
 #include "engine/random.h"
 #include "game/card_states.h"
 #include "game/card_table_state.h"
+#include "game/cautious_policy.h"
 #include "game/history_state.h"
-#include "game/indicator_rules.h"
-#include "game/indicator_state.h"
 #include "game/kelo_game_rule.h"
 #include "game/kelo_json_factory.h"
 #include "game/log_state.h"
@@ -93,13 +91,6 @@ bool HasTag(const ZeltCardGameEngine::GameCard& card, const char* tag) {
   return std::find(card.Tags.begin(), card.Tags.end(), tag) != card.Tags.end();
 }
 
-// How far the watched indicators are from the ends of their ranges; larger is safer.
-struct Safety {
-  double nearest = 0;  // the smallest distance, as a share of the range
-  double total = 0;    // the sum of the distances
-  auto operator<=>(const Safety&) const = default;
-};
-
 void AddUnique(std::vector<std::string>& list, std::unordered_set<std::string>& seen, const std::string& id) {
   if (seen.insert(id).second) list.push_back(id);
 }
@@ -134,18 +125,7 @@ struct MatchSimulator::Career {
     quizRunning = false;
   }
 
-  void WatchIndicators() {
-    for (const auto& rule : dealer->GetRuleRegistry()->GetAllRules())
-      if (auto balance = std::dynamic_pointer_cast<Game::HandleIndicatorsBalanceRule>(rule); balance && balance->Indicators)
-        for (const auto& id : *balance->Indicators)
-          if (std::find(watched.begin(), watched.end(), id) == watched.end()) watched.push_back(id);
-    if (!watched.empty()) return;
-    if (auto indicators = Child(Root(dealer), "Indicators"))
-      for (const auto& [id, node] : indicators->Children())
-        if (auto indicator = std::dynamic_pointer_cast<Game::IndicatorState>(node);
-            indicator && indicator->MaxRate != INT_MAX && indicator->MinRate != INT_MIN)
-          watched.push_back(id);
-  }
+  void WatchIndicators() { watched = Game::WatchedIndicators(*dealer); }
 
   // Whether the round just played put a card on the table. A round that deals nothing
   // leaves the card just answered lying there, so the table alone cannot tell; the deal
@@ -186,42 +166,23 @@ struct MatchSimulator::Career {
     return allowed;
   }
 
-  Safety Evaluate(const GameStatePtr& root, const MatchCounters& before) const {
-    if (MatchCounters::Of(root).EndedSince(before)) return {-1, -1};
-    Safety safety{1, 0};
-    auto indicators = Child(root, "Indicators");
-    for (const auto& id : watched) {
-      auto indicator = ChildAs<Game::IndicatorState>(indicators, id);
-      if (!indicator) continue;
-      const double range = static_cast<double>(indicator->MaxRate) - indicator->MinRate;
-      if (range <= 0) continue;
-      const double distance =
-          std::max(0.0, std::min(static_cast<double>(indicator->Rate) - indicator->MinRate,
-                                 static_cast<double>(indicator->MaxRate) - indicator->Rate) /
-                            range);
-      safety.nearest = std::min(safety.nearest, distance);
-      safety.total += distance;
-    }
-    return safety;
+  Game::IndicatorSafety Evaluate(const GameStatePtr& root, const MatchCounters& before) const {
+    if (MatchCounters::Of(root).EndedSince(before)) return Game::IndicatorSafety::MatchEnded();
+    return Game::SafetyOf(Child(root, "Indicators"), watched);
   }
 
   void PlayCautiously(const std::string& cardId, const std::vector<std::string>& answers, const MatchCounters& before) {
     if (!snapshot) snapshot = std::make_unique<EngineSnapshot>(dealer);
     snapshot->Take();
     const SharedGenerators start = SharedGenerators::Now();
-    std::vector<size_t> best;
-    Safety bestSafety{-2, -2};
-    for (size_t i = 0; i < answers.size(); ++i) {
+    std::vector<Game::IndicatorSafety> outcomes;
+    for (const auto& answer : answers) {
       start.Restore();
       snapshot->Restore(true);
-      dealer->PlayRound(cardId, answers[i]);
-      const Safety safety = Evaluate(Root(dealer), before);
-      if (safety < bestSafety) continue;
-      if (bestSafety < safety) best.clear();
-      bestSafety = safety;
-      best.push_back(i);
+      dealer->PlayRound(cardId, answer);
+      outcomes.push_back(Evaluate(Root(dealer), before));
     }
-    const size_t chosen = best[best.size() == 1 ? 0 : choices.Next(static_cast<int32_t>(best.size()))];
+    const size_t chosen = Game::PickSafest(outcomes, choices);
     // The same round again, on the original tree: it goes exactly as its trial went.
     start.Restore();
     snapshot->Restore(false);

@@ -1,28 +1,45 @@
-// kelo: the game. Runs a scene from content/scenes in a window, or headless for a number of
-// frames, writing what it shows as a PNG:
+// kelo: the game. Without arguments it opens the game in a window (resizable, the portrait
+// frame scaled to fit, mouse and touch), starting at the first scene of
+// content/scenes/build.json. It also runs one scene for a number of frames, or plays a script:
 //
-//   kelo --scene demo
+//   kelo
 //   kelo --scene demo --frames 60 --screenshot demo.png
+//   kelo --script steps.json --report report.json --seed 7 --data-dir /tmp/d --headless
 //
-// Without --scene the first scene of content/scenes/build.json runs ({"scenes": ["loading",
-// "game"]}, the scenes by build index). The content folder is --content, else the environment
-// variable KELO_CONTENT_DIR, else the source tree's content folder.
+// The content folder is --content, else the environment variable KELO_CONTENT_DIR, else the
+// source tree's content folder. --data-dir and --config-dir move the save folder and the
+// preferences folder (as KELO_DATA_DIR and KELO_CONFIG_DIR do); --lang stores the player's
+// language before the game starts.
+//
+// A script (script.h) is read and checked before anything runs: a bad one exits with 2 and the
+// step's index. Otherwise the exit code is the runner's (script_runner.h): 0 done, 1 a step
+// that could not be carried out, 3 a timeout. The report (script_report.h) goes to --report,
+// else to the standard output.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "audio/audio_components.h"
+#include "game/kelo_game_rule.h"
+#include "game/kelo_game_state.h"
+#include "localization/translations.h"
+#include "pageslider/pageslider_components.h"
 #include "platform/app.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
-#include "audio/audio_components.h"
-#include "pageslider/pageslider_components.h"
+#include "runtime/preferences.h"
+#include "script.h"
+#include "script_runner.h"
 #include "transitions/transitions_components.h"
+#include "view/view_components.h"
 
 namespace {
 
@@ -41,10 +58,27 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& content) {
   return names;
 }
 
+// Moves a folder of the application as its environment variable does (runtime/app_folders.h).
+void MoveFolder(const char* variable, const std::string& folder) {
+  if (folder.empty()) return;
+  setenv(variable, std::filesystem::absolute(folder).c_str(), 1);
+}
+
+bool WriteReport(const nlohmann::ordered_json& report, const std::string& file) {
+  if (file.empty()) {
+    std::cout << report.dump(2) << "\n";
+    return true;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << report.dump(2) << "\n";
+  if (!out) std::cerr << "kelo: cannot write the report " << file << "\n";
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Kelo: runs a scene of the game"};
+  CLI::App cli{"Kelo: the game in a window, a scene of it, or a scripted player"};
   std::string scene;
   int frames = 0;
   std::string screenshot;
@@ -52,6 +86,9 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool noAudio = false;
   int width = 0, height = 0;
+  std::string scriptFile, reportFile, dataDir, configDir, lang;
+  std::optional<std::uint64_t> seed;
+  bool touch = false;
   cli.add_option("--scene", scene, "Scene to run (content/scenes/NAME.json)")
       ->check([](const std::string& name) {
         return Kelo::Platform::SceneManager::IsPlainName(name)
@@ -68,9 +105,41 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--height", height, "Window or offscreen height in pixels")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--script", scriptFile, "Play the steps of this JSON file")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--report", reportFile, "Write the script's report to this file");
+  cli.add_option("--seed", seed, "Seed of the game's random generators and the player's choices");
+  cli.add_option("--data-dir", dataDir, "The folder of the save files");
+  cli.add_option("--config-dir", configDir, "The folder of the preferences");
+  cli.add_option("--lang", lang, "Store this language as the player's choice before starting")
+      ->check(CLI::IsMember({"it", "en", "es"}));
+  cli.add_flag("--touch", touch, "The script presses with a finger instead of the mouse");
   CLI11_PARSE(cli, argc, argv);
 
+  std::vector<KeloApp::Step> steps;
+  if (!scriptFile.empty()) {
+    try {
+      steps = KeloApp::ReadScript(scriptFile);
+    } catch (const KeloApp::ScriptError& e) {
+      std::cerr << "kelo: " << scriptFile << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+
   try {
+    MoveFolder("KELO_DATA_DIR", dataDir);
+    MoveFolder("KELO_CONFIG_DIR", configDir);
+    if (!lang.empty()) {
+      auto& preferences = ZeltUtility::Preferences::Shared();
+      preferences.SetString(ZeltLocalization::Translations::kLanguagePreferenceKey, lang);
+      preferences.Save();
+    }
+    // A script plays the same run every time: seeded with 0 unless told otherwise.
+    if (seed || !steps.empty()) {
+      ZeltCardKeloGame::KeloGameRule::Rand().Seed(seed.value_or(0));
+      ZeltCardKeloGame::KeloGameState::Rand().Seed(seed.value_or(0) + 1);
+    }
+
     Kelo::Platform::AppOptions options;
     options.contentRoot = content;
     options.buildList = ReadBuildList(options.contentRoot);
@@ -86,11 +155,19 @@ int main(int argc, char** argv) {
     ZeltTransitionEngine::RegisterTransitionComponents(app.engine().registry());
     KeloPageSlider::RegisterPageSliderComponents(app.engine().registry());
     ZeltAudio::RegisterAudioComponents(app.engine().registry());
+    ZeltViewGraphics::RegisterViewComponents(app.engine().registry());
     if (scene.empty())
       app.engine().scenes().Load(0);
     else
       app.engine().scenes().Load(scene);
 
+    if (!scriptFile.empty()) {
+      KeloApp::ScriptRunner runner(app, {touch, seed.value_or(0)});
+      const KeloApp::RunOutcome outcome = runner.Run(steps);
+      if (outcome.exitCode != 0) std::cerr << "kelo: " << outcome.message << "\n";
+      const bool written = WriteReport(runner.Report().ToJson(), reportFile);
+      return outcome.exitCode != 0 ? outcome.exitCode : written ? 0 : 1;
+    }
     if (frames > 0 || !screenshot.empty())
       app.RunFrames(frames > 0 ? frames : 1);
     else

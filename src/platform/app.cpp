@@ -107,6 +107,7 @@ void App::UpdateScreen() {
     if (w > 0 && h > 0)
       density = {output.x / static_cast<float>(w), output.y / static_cast<float>(h)};
   }
+  density_ = density;
   engine_->input().SetScreen(output, density);
 }
 

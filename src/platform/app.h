@@ -54,6 +54,9 @@ class App {
   // nullptr when audio is off.
   Mixer* mixer() { return mixer_.get(); }
   bool headless() const { return headless_; }
+  // Window coordinates (those of SDL's mouse events) of a point in drawable pixels; the same
+  // point headless.
+  Vec2 ScreenToWindow(Vec2 screen) const { return {screen.x / density_.x, screen.y / density_.y}; }
 
   // One frame: events and input, Engine::Tick, drawing, presenting, pacing.
   void Frame();
@@ -80,6 +83,7 @@ class App {
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<Engine> engine_;
   Uint64 lastFrame_ = 0;
+  Vec2 density_{1, 1};  // drawable pixels per window unit
 };
 
 }  // namespace Kelo::Platform

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Writes the README's screenshots into docs/screens/ (360 x 640 PNGs) by playing the scripts
+# content/scripts/screens*.json headless:
+#   screens.json         the loading screen, a card at rest and pulled towards each corner
+#   screens_dice.json    a die rolled, from a save whose table card is a dice card
+#   screens_deaths.json  the reboot panel and the game-over statistics, from a save one answer
+#                        before the last reboot of a match
+# The two saves are made by the terminal game (kelo-tool play) answering every card at the
+# upper left with a fixed seed, stopped where its transcript shows the card wanted.
+#   bash scripts/screens.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target kelo kelo-tool kelo_config_asset >/dev/null
+kelo=build/default/apps/kelo/kelo
+tool=build/default/apps/kelo-tool/kelo-tool
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+seed=5
+keys=$(printf '1,%.0s' $(seq 400))
+
+# The number of answers the terminal game gives before the line matching $1 (the prompts of
+# cards, dice and panels all count).
+answers_before() {
+  "$tool" play --data-dir "$work/probe" --config-dir "$work/probe-cfg" --seed "$seed" \
+    --lang en --answers "$keys" 2>/dev/null |
+    awk -v pattern="$1" '$0 ~ pattern { print n; exit } /(Answer|Roll the die|Go on) \(/ { n++ }'
+}
+
+# A data folder in $1 holding the match after $2 answers.
+prepare() {
+  local keys_now
+  keys_now=$(printf '1,%.0s' $(seq "$2"))
+  "$tool" play --data-dir "$1" --config-dir "$1-cfg" --seed "$seed" --lang en \
+    --answers "${keys_now%,}" >/dev/null 2>&1
+}
+
+play() {  # script, data folder
+  "$kelo" --script "content/scripts/$1" --data-dir "$2" --config-dir "$2-cfg" --lang en \
+    --seed "$seed" --headless --no-audio --width 360 --height 640 --report "$work/$1.report"
+}
+
+mkdir -p docs/screens
+play screens.json "$work/fresh"
+
+dice=$(answers_before 'Roll the die \(')
+prepare "$work/dice" "$dice"
+play screens_dice.json "$work/dice"
+
+# The answer before the match's last reboot: the reboot's panel prompt is followed by the
+# game over.
+reboot=$(answers_before '^Game over')
+prepare "$work/deaths" $((reboot - 2))
+play screens_deaths.json "$work/deaths"
+
+if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
+ls -l docs/screens
