@@ -121,7 +121,8 @@ ZeltUtility::Task<bool> GameManager::initGameEngine() {
     if ((carrier = AcrossSceneVariableCarrier::Instance())) carrier->core = core_;
   }
   ZeltController::CoreKeeper::instance().SetCoreAttributes(*core_);
-  ZeltController::AudioKeeper::instance().init(audioManager.get());
+  // Headless scenes have no player: the keeper then keeps what it has.
+  if (audioManager) ZeltController::AudioKeeper::instance().init(audioManager.get());
 
   if (achievementsContentHandler) {
     auto badges = achievementsContentHandler->Initialize();
