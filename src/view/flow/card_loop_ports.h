@@ -19,6 +19,7 @@
 #include "platform/game_object.h"
 #include "platform/object.h"
 #include "platform/settings.h"
+#include "runtime/log.h"
 #include "runtime/task.h"
 
 namespace ZeltViewGraphics {
@@ -68,8 +69,9 @@ class PortRef {
   I* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 
-  // Binds the slot to the path stored under `key`, once the scene is built. A path whose
-  // subtree holds no such component is a scene error naming the key.
+  // Binds the slot to the path stored under `key`, once the scene is built. A missing object
+  // is a scene error; an object whose subtree holds no such component is logged as an error
+  // naming the key and leaves the slot empty (the scene still runs, without that part).
   static void Bind(Kelo::Platform::Settings& settings, std::string_view key, PortRef& slot,
                    const char* what) {
     Kelo::Platform::Ref<Kelo::Platform::GameObject> object;
@@ -84,7 +86,7 @@ class PortRef {
       if (!target) throw Kelo::Platform::SceneError(place + ": no object at \"" + path + "\"");
       slot.BindTo(target);
       if (!slot.port_)
-        throw Kelo::Platform::SceneError(place + ": \"" + path + "\" holds no " + what);
+        ZeltUtility::LogError(place + ": \"" + path + "\" holds no " + what);
     });
   }
 
