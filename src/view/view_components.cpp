@@ -1,18 +1,22 @@
 #include "view/view_components.h"
 
 #include "platform/component_registry.h"
-#include "view/board/indicator_switch_board.h"
-#include "view/flow/game_events.h"
-#include "view/menu/background_layer_action_handler.h"
-#include "view/progress/character_stamp_handler.h"
+#include "view/board/register_board.h"
+#include "view/city/register_city.h"
+#include "view/death/register_death.h"
+#include "view/flow/register_flow.h"
+#include "view/menu/register_menu.h"
+#include "view/progress/register_progress.h"
 
 namespace ZeltViewGraphics {
 
 void RegisterViewComponents(Kelo::Platform::ComponentRegistry& registry) {
-  registry.Register<ZeltEventSystem::GameEvents>("GameEvents");
-  registry.Register<IndicatorSwitchBoard>("IndicatorSwitchBoard");
-  registry.Register<CharacterStampHandler>("CharacterStampHandler");
-  registry.Register<BackgroundLayerActionHandler>("BackgroundLayerActionHandler");
+  RegisterFlowComponents(registry);
+  RegisterDeathComponents(registry);
+  RegisterBoardComponents(registry);
+  RegisterCityComponents(registry);
+  RegisterMenuComponents(registry);
+  RegisterProgressComponents(registry);
 }
 
 }  // namespace ZeltViewGraphics

@@ -1,0 +1,22 @@
+// The back key of both scenes. On a phone the back key quits the game; on the desktop it does
+// nothing, since Escape there is no way out of an app window and a player who presses it by
+// habit must not lose the window (the window's close button quits instead).
+#pragma once
+
+namespace Kelo::Platform {
+class Engine;
+}
+
+namespace ZeltViewGraphics {
+
+// True on phone builds, where the back key quits.
+#if defined(__ANDROID__)
+inline constexpr bool kBackKeyQuits = true;
+#else
+inline constexpr bool kBackKeyQuits = false;
+#endif
+
+// Called every frame: quits when the back key went down this frame and `quits` holds.
+void CheckBackKey(Kelo::Platform::Engine& engine, bool quits = kBackKeyQuits);
+
+}  // namespace ZeltViewGraphics
