@@ -7,6 +7,7 @@
 #include "platform/animator.h"
 #include "platform/game_object.h"
 #include "platform/settings.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "runtime/scheduler.h"
 #include "view/card/card_drag_controller.h"
@@ -51,6 +52,8 @@ void DiceRollController::Load(Kelo::Platform::Settings& s) {
   diceIdle = s.String("diceIdle", diceIdle);
   diceRollStart = s.String("diceRollStart", diceRollStart);
   diceRollEnd = s.String("diceRollEnd", diceRollEnd);
+  s.Bind("dieFace", dieFace);
+  dieFaces = s.Strings("dieFaces");
 }
 
 void DiceRollController::Awake() {
@@ -102,6 +105,8 @@ void DiceRollController::ShowRandomNumber() {
   }
   if (audioManager) audioManager->Play(diceRollEnd);
   randomNumber = std::uniform_int_distribution<int>(0, 5)(rnd);
+  if (dieFace && randomNumber < static_cast<int>(dieFaces.size()))
+    dieFace->SetSprite(dieFaces[randomNumber]);
   if (diceNumberField) {
     diceNumberField->SetText(std::to_string(randomNumber + 1));
     diceNumberField->gameObject().SetActive(true);

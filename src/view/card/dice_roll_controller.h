@@ -24,7 +24,8 @@
 // "cardDragController", "backgroundLayerActionHandler", "diceRollBtn", "cardPlayBtnObj",
 // "cardTextWrapper", "diceNumberField" (Text), "dieObject", "audioManager" (AudioManager);
 // "diceIdle" (clip name, looped on the alternative effects player), "diceRollStart" and
-// "diceRollEnd" (names of sounds of the audio manager). Operations: "StartDice", "RollDice",
+// "diceRollEnd" (names of sounds of the audio manager), "dieFace" (SpriteRenderer) with
+// "dieFaces" (6 sprite paths): the face shown for the drawn number. Operations: "StartDice", "RollDice",
 // "ShowRandomNumber", "HideCard", "HideDice", "ToggleDice". Thread: main only.
 #pragma once
 
@@ -32,6 +33,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -42,6 +44,7 @@ namespace Kelo::Platform {
 class Animator;
 class GameObject;
 class Settings;
+class SpriteRenderer;
 class Text;
 }  // namespace Kelo::Platform
 
@@ -80,6 +83,8 @@ class DiceRollController : public Kelo::Platform::Component {
   std::string diceIdle = "dice_idle";
   std::string diceRollStart = "dice_roll";
   std::string diceRollEnd = "dice_hit";
+  Kelo::Platform::Ref<Kelo::Platform::SpriteRenderer> dieFace;
+  std::vector<std::string> dieFaces;
 
   void StartDice();
   void RollDice();

@@ -4,6 +4,7 @@
 #include "view/card/beacon_controller.h"
 #include "view/card/black_hole.h"
 #include "view/card/card_change_transition.h"
+#include "view/card/card_demo_director.h"
 #include "view/card/card_distorsion.h"
 #include "view/card/card_drag_controller.h"
 #include "view/card/card_info_loader.h"
@@ -37,6 +38,7 @@ void RegisterCardComponents(Kelo::Platform::ComponentRegistry& registry) {
   registry.Register<CardText>("CardText")
       .Operation("EnableTextFields", &CardText::EnableTextFields)
       .Operation("DisableTextFields", &CardText::DisableTextFields);
+  registry.Register<CardDemoDirector>("CardDemoDirector");
   registry.Register<DiceRollController>("DiceRollController")
       .Operation("StartDice", &DiceRollController::StartDice)
       .Operation("RollDice", &DiceRollController::RollDice)
