@@ -23,6 +23,7 @@
 #include "audio/audio_components.h"
 #include "pageslider/pageslider_components.h"
 #include "transitions/transitions_components.h"
+#include "view/view_components.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     ZeltTransitionEngine::RegisterTransitionComponents(app.engine().registry());
     KeloPageSlider::RegisterPageSliderComponents(app.engine().registry());
     ZeltAudio::RegisterAudioComponents(app.engine().registry());
+    ZeltViewGraphics::RegisterViewComponents(app.engine().registry());
     if (scene.empty())
       app.engine().scenes().Load(0);
     else
