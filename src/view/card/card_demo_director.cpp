@@ -22,7 +22,7 @@ using Kelo::Platform::Vec2;
 namespace {
 
 // Where the card is pulled, corner by corner (drag coordinates).
-constexpr Vec2 kCorners[4] = {{-20, 30}, {20, 30}, {20, -30}, {-20, -30}};
+constexpr Vec2 kCorners[4] = {{-16, 24}, {16, 24}, {16, -24}, {-16, -24}};
 
 std::shared_ptr<ZeltViewModel::CardModel> Model(std::vector<std::string> responses,
                                                 std::vector<std::string> texts,

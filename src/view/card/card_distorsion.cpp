@@ -63,6 +63,7 @@ void CardDistorsion::Load(Kelo::Platform::Settings& s) {
   ReadFour(s, "beaconsRotation", beaconsRotation, Kelo::Platform::ParseVec3);
   ReadFour(s, "distorsionAttractors", distorsionAttractors, Kelo::Platform::ParseVec3);
   ReadFour(s, "cornerColors", cornerColors, Kelo::Platform::ParseColor);
+  s.BindList("flatRenderers", flatRenderers);
 }
 
 void CardDistorsion::Awake() {
@@ -92,6 +93,8 @@ void CardDistorsion::Activate(Kelo::Platform::GameObject& transform, CornerListe
   UpdateShape({0, 0}, true);
   if (meshRenderer_) meshRenderer_->SetEnabled(true);
   if (controlledRenderer) controlledRenderer->SetEnabled(false);
+  for (const auto& flat : flatRenderers)
+    if (flat) flat->SetEnabled(false);
 }
 
 float CardDistorsion::CornerFade(float strength) const {
@@ -150,6 +153,8 @@ void CardDistorsion::HideParticles() {
 void CardDistorsion::Deactivate() {
   if (meshRenderer_) meshRenderer_->SetEnabled(false);
   if (controlledRenderer) controlledRenderer->SetEnabled(true);
+  for (const auto& flat : flatRenderers)
+    if (flat) flat->SetEnabled(true);
   HideParticles();
 }
 

@@ -27,12 +27,14 @@
 // "particleScaleMultiplier" (1.2), "particlesSystemThreshold" (0.2), "minEffectIntensity" (0.4),
 // "beaconsPosition", "beaconsRotation" (4 vectors each), "distorsionAttractors" (4 points,
 // default (-0.78, 1.18), (0.78, 1.18), (0.78, -1.18), (-0.78, -1.18)), "cornerColors" (4
-// colours). Thread: main only.
+// colours), "flatRenderers" (sprites that belong to the flat card only, such as its shadow:
+// hidden with the flat picture while the grid shows). Thread: main only.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -65,6 +67,7 @@ class CardDistorsion : public Kelo::Platform::Component {
   CornerPoints beaconsRotation{};
   CornerPoints distorsionAttractors{{{-0.78f, 1.18f, 0}, {0.78f, 1.18f, 0},
                                      {0.78f, -1.18f, 0}, {-0.78f, -1.18f, 0}}};
+  std::vector<Kelo::Platform::Ref<Kelo::Platform::SpriteRenderer>> flatRenderers;
   std::array<Kelo::Platform::Color, 4> cornerColors{
       {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}};
 
