@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
+#include "reflect/json_depth.h"
 #include "runtime/preferences.h"
 
 namespace {
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeloFuzz::WriteFile(file, text);
 
   const auto expected = nlohmann::ordered_json::parse(text, nullptr, false);
-  const bool valid = !expected.is_discarded() && expected.is_object();
+  // A document deeper than the readers' limit is refused like a damaged one.
+  const bool valid = !expected.is_discarded() && expected.is_object() && ZeltUtility::JsonDepth(text) <= ZeltUtility::kMaxJsonDepth;
   ZeltUtility::Preferences preferences(file);
   if (!valid) {
     if (std::filesystem::exists(file) || !std::filesystem::exists(corrupt))

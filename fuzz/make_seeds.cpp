@@ -220,6 +220,21 @@ int main(int argc, char** argv) {
     written.SetInt("last_viewed_stamps_in_round", 42);
     written.Save();
     std::cout << preferences.string() << "\n";
+
+    // Deep documents, far past the readers' nesting limit: what once ran the stack out in the
+    // configuration merge and the scene builder. scripts/fuzz.sh raises -max_len for these
+    // targets so that the fuzzer keeps and mutates inputs of this size.
+    // Both kinds fit in those 256 KB: 100,000 levels of arrays, 40,000 of objects.
+    const std::size_t levels = 100'000, objectLevels = 40'000;
+    const std::string arrays = std::string(levels, '[') + std::string(levels, ']');
+    std::string objects;
+    for (std::size_t i = 0; i < objectLevels; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(objectLevels, '}');
+    Write(out / "fuzz_json_factory" / "deep_arrays.json", "{\"Cards\": " + arrays + "}");
+    Write(out / "fuzz_json_factory" / "deep_objects.json", objects);
+    Write(out / "fuzz_translations" / "deep.json", "{\"loading\": " + arrays + "}");
+    Write(out / "fuzz_preferences" / "deep.json", objects);
+    Write(out / "fuzz_content_databases" / "deep", std::string(1, '\0') + "{\"characters\": " + arrays + "}");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "fuzz_make_seeds: %s\n", error.what());
     return 1;

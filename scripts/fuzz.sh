@@ -61,6 +61,12 @@ run_target() {
                  -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="fuzz/findings/$target-")
   if [ "$runs" -gt 0 ]; then options+=(-runs="$runs"); fi
   if [ "$target" = fuzz_json_factory ]; then options+=(-dict="$build/seeds/fuzz_json_factory.dict"); fi
+  # The JSON readers must meet documents deep enough to run a recursive walk out of stack
+  # (100,000 levels: 200 KB of brackets), as the deep seeds are.
+  case "$target" in
+    fuzz_json_factory | fuzz_translations | fuzz_preferences | fuzz_content_databases)
+      options+=(-max_len=262144) ;;
+  esac
   started=$(date +%s)
   if ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$build/fuzz/$target" "${options[@]}" "$corpus" "fuzz/corpus/$target" "$build/seeds/$target" \

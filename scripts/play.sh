@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target kelo-tool kelo_config_asset kelo
-exec build/default/apps/kelo-tool/kelo-tool play "$@" 2>/dev/null
+# The game's errors (a start that fails, a damaged table) stay on the terminal; its information
+# and warnings appear only with --verbose.
+exec build/default/apps/kelo-tool/kelo-tool play "$@"

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libssl-dev libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-dejavu-core
+  libfontconfig-dev fonts-dejavu-core fonts-lato  # Lato: the game's type (content/scenes/STYLE.md)
   valgrind clang-format openssl
   sox  # for measuring the synthesised clips by hand (sox FILE -n stats); the build never runs it
 )

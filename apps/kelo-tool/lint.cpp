@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "game/kelo_json_factory.h"
 #include "lint_references.h"
 #include "localization/translations.h"
+#include "reflect/json_depth.h"
 #include "viewmodel/content_databases.h"
 
 namespace KeloTool {
@@ -55,9 +57,11 @@ Table LoadTable(const fs::path& folder, const std::string& language) {
   const fs::path file = folder / table.fileName;
   std::ifstream in(file);
   if (!in) throw std::runtime_error(file.string() + ": cannot open the file");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ZeltUtility::CheckJsonDepth(text, file.string());
   Json json;
   try {
-    json = Json::parse(in);
+    json = Json::parse(text);
   } catch (const Json::exception& e) {
     // Not only syntax: a number beyond the range of a double is out_of_range, and any
     // other reader failure must still name the file.

@@ -198,12 +198,16 @@ TEST_F(LintTest, DeclaredTasksThatRulesOnlyCountAreNotMissions) {
 TEST_F(LintTest, UnreadableTablesAreErrorsNamingTheFile) {
   const std::string config = Write(dir_ / "content" / "config" / "game.json", kClean);
   const fs::path es = dir_ / "content" / "i18n" / "es.json";
-  for (const char* text : {R"({"hello.q": 1e400})", R"({"hello.q": "x",)", R"(["hello.q"])", R"({"hello.q": 3})"}) {
+  const std::string deep = "{\"hello.q\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string text : {R"({"hello.q": 1e400})", R"({"hello.q": "x",)", R"(["hello.q"])", R"({"hello.q": 3})",
+                                 deep.c_str()}) {
     Write(es, text);
-    EXPECT_EQ(Run({"lint", config}), 1) << text;
-    EXPECT_EQ(err_.str().rfind("error: " + es.string() + ": ", 0), 0u) << text << ": " << err_.str();
-    EXPECT_EQ(out_.str(), "") << text;
+    const std::string shown = text.substr(0, 40);
+    EXPECT_EQ(Run({"lint", config}), 1) << shown;
+    EXPECT_EQ(err_.str().rfind("error: " + es.string() + ": ", 0), 0u) << shown << ": " << err_.str();
+    EXPECT_EQ(out_.str(), "") << shown;
   }
+  EXPECT_NE(err_.str().find("JSON nested deeper than 512 levels"), std::string::npos) << err_.str();
 }
 
 TEST(AnswerNameTest, ResponseIDsAreDecimalIntegersShownInTextOrder) {

@@ -1,5 +1,6 @@
 #include "play_screen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iomanip>
 #include <regex>
@@ -23,10 +24,24 @@ constexpr const char* kPredictionEffect = "gl.pred";
 // The law rate is a level from -2 to 2; the forces run from 0 to 100.
 constexpr int kLawMin = -2;
 constexpr int kLawMax = 2;
+// What the markers of the board mean (the text of "play.legend" where the table lacks it).
+constexpr const char* kLegend =
+    "Legend: inc, dec, freeze N: the force rises, falls or stays put on its own for N more rounds; "
+    "safe N: protected for N rounds (an extreme snaps back instead of rebooting); prediction level 1: "
+    "-> names the forces an answer moves; level 2 adds + (will rise) or - (will not rise).";
 
-const char* CornerName(int position) {
+std::string CornerName(PlayServices& services, int position) {
+  static const char* const keys[] = {"play.corner.ul", "play.corner.ur", "play.corner.lr", "play.corner.ll"};
   static const char* const names[] = {"upper left", "upper right", "lower right", "lower left"};
-  return position >= 0 && position < 4 ? names[position] : "";
+  return position >= 0 && position < 4 ? ScreenText(services, keys[position], names[position]) : "";
+}
+
+// Code points of a UTF-8 text, as Pad counts them.
+std::size_t Characters(const std::string& text) {
+  std::size_t characters = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++characters;
+  return characters;
 }
 
 const char* KeysOf(int position) {
@@ -37,9 +52,7 @@ const char* KeysOf(int position) {
 // `text` followed by spaces up to `width` characters (UTF-8 code points, so that accented
 // names line up), and at least one space.
 std::string Pad(const std::string& text, std::size_t width) {
-  std::size_t characters = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++characters;
+  const std::size_t characters = Characters(text);
   return text + std::string(characters < width ? width - characters : 1, ' ');
 }
 
@@ -122,6 +135,23 @@ Paint EffectColour(const std::string& effect) {
 }
 
 }  // namespace
+
+std::string ScreenText(PlayServices& services, const std::string& key, const std::string& fallback,
+                       const std::vector<std::string>& args) {
+  std::string text = services.Translate(key, fallback);
+  for (std::size_t i = 0; i < args.size(); ++i) ReplaceAll(text, "{" + std::to_string(i) + "}", args[i]);
+  return text;
+}
+
+std::string EndSentence(std::string text) {
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '"' || text[end - 1] == '\'' || text[end - 1] == ')'))
+    --end;
+  const std::string_view body(text.data(), end);
+  for (const char* stop : {".", "!", "?", "\u2026", "\u00bb", "\u201d"})
+    if (body.ends_with(stop)) return text;
+  return text + ".";
+}
 
 std::string PlayServices::Translate(const std::string& key, const std::string& fallback) {
   return Await(ZeltViewModel::TranslationOr(translations, key, fallback));
@@ -248,19 +278,21 @@ PanelView ReadGameoverPanel(PlayServices& services, const CardModel& model) {
       {{"gameover.law_level", "Prevailing law"}, LawLevelText(keeper.GetLawRateAverage("", 0))});
   panel.rows.push_back(
       {{"gameover.law_changes", "Law changes"}, Literal(keeper.GetNumLawChanges("", 0))});
-  panel.rows.push_back({{"gameover.discovered", "Characters discovered"},
+  // The log counts each style of a character revealed, not characters.
+  panel.rows.push_back({{"gameover.revealed_styles", "Character portraits revealed"},
                         Literal(keeper.GetNumRevealedCards("", 0))});
   return panel;
 }
 
-void DrawCard(std::ostream& out, const TerminalStyle& style, const CardView& view) {
+void DrawCard(std::ostream& out, const TerminalStyle& style, PlayServices& services, const CardView& view) {
   out << std::string(kWidth, '-') << "\n";
-  std::ostringstream calendar;
-  calendar << "Year " << view.year << "   Act " << view.act;
-  if (!view.actName.empty()) calendar << " (" << view.actName << ")";
-  calendar << "   Round " << view.round;
-  out << style(calendar.str(), Paint::Bold) << "\n";
+  std::string calendar = ScreenText(services, "play.year", "Year {0}", {std::to_string(view.year)}) + "   " +
+                         ScreenText(services, "play.act", "Act {0}", {std::to_string(view.act)});
+  if (!view.actName.empty()) calendar += " (" + view.actName + ")";
+  calendar += "   " + ScreenText(services, "play.round", "Round {0}", {std::to_string(view.round)});
+  out << style(calendar, Paint::Bold) << "\n";
 
+  bool markers = view.predictionLevel > 0;
   for (const auto& indicator : view.indicators) {
     out << "  " << Pad(indicator.id, 4) << Pad(indicator.name, 12)
         << style(Bar(indicator.rate, indicator.minRate, indicator.maxRate, kBarCells),
@@ -274,21 +306,32 @@ void DrawCard(std::ostream& out, const TerminalStyle& style, const CardView& vie
     if (indicator.safe)
       out << "  " << style("safe " + std::to_string(indicator.safeRounds), Paint::Blue);
     out << "\n";
+    markers = markers || !indicator.effect.empty() || indicator.safe;
   }
   if (view.predictionLevel > 0)
-    out << "  " << style("prediction level " + std::to_string(view.predictionLevel), Paint::Magenta)
+    out << "  "
+        << style(ScreenText(services, "play.prediction", "prediction level {0}", {std::to_string(view.predictionLevel)}),
+                 Paint::Magenta)
         << "\n";
+  if (markers)
+    out << style(Wrap(ScreenText(services, "play.legend", kLegend), kWidth - 2, "  "), Paint::Dim);
 
   out << "\n"
       << style(view.characterName, Paint::Yellow) << "  "
       << style("[" + view.cardId + "]", Paint::Dim) << "\n";
   out << QuestionLines(style, view.question, view.cardId);
-  if (view.answers.empty()) out << "  " << style("(no answers)", Paint::Dim) << "\n";
+  if (view.answers.empty())
+    out << "  " << style(ScreenText(services, "play.no_answers", "(no answers)"), Paint::Dim) << "\n";
+  // The corner names line up on the longest of the language.
+  std::size_t cornerWidth = 0;
+  for (int position = 0; position < 4; ++position)
+    cornerWidth = std::max(cornerWidth, Characters(CornerName(services, position)) + 2);
+  const std::string blocked = ScreenText(services, "play.blocked", "(blocked)");
   for (const auto& answer : view.answers) {
     const std::string line = "  " + std::string(KeysOf(answer.position)) + "  " +
-                             Pad(CornerName(answer.position), 13) + answer.text;
+                             Pad(CornerName(services, answer.position), cornerWidth) + answer.text;
     out << (answer.blocked && !view.dice ? style(line, Paint::Dim) : line);
-    if (answer.blocked && !view.dice) out << "  " << style("(blocked)", Paint::Red);
+    if (answer.blocked && !view.dice) out << "  " << style(blocked, Paint::Red);
     if (!answer.moves.empty()) {
       out << "  ->";
       for (const auto& [id, mark] : answer.moves) {

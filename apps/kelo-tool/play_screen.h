@@ -39,6 +39,16 @@ struct PlayServices {
   std::string Translate(const std::string& key, const std::string& fallback);
 };
 
+// A fixed text of the screens: the translation of key in the current language, or fallback
+// (English) where the table lacks it, with "{0}", "{1}", ... replaced by args in order.
+// Every text the terminal game shows comes through here, so that it follows the language.
+std::string ScreenText(PlayServices& services, const std::string& key, const std::string& fallback,
+                       const std::vector<std::string>& args = {});
+
+// text ending with a full stop, unless it already ends a sentence (". ! ? …" or a closing quote
+// after one), so that an answer ending in a full stop is not given a second.
+std::string EndSentence(std::string text);
+
 // The model of the card on the table, as the game's card loader builds it (character,
 // answers in display order, blocked answers, tags), translated.
 ZeltViewModel::CardModel LoadCardModel(PlayServices& services);
@@ -119,7 +129,8 @@ PanelView ReadRebootPanel(PlayServices& services, const ZeltViewModel::CardModel
 // years, prevailing law level, law changes, discovered characters.
 PanelView ReadGameoverPanel(PlayServices& services, const ZeltViewModel::CardModel& model);
 
-void DrawCard(std::ostream& out, const TerminalStyle& style, const CardView& view);
+// Draws the card screen; the board is followed by a legend of its markers when it shows any.
+void DrawCard(std::ostream& out, const TerminalStyle& style, PlayServices& services, const CardView& view);
 void DrawPanel(std::ostream& out, const TerminalStyle& style, PlayServices& services,
                const PanelView& panel);
 

@@ -16,6 +16,7 @@
 #include "runtime/app_folders.h"
 #include "runtime/asset_catalogue.h"
 #include "runtime/device_id.h"
+#include "runtime/log.h"
 #include "runtime/preferences.h"
 #include "runtime/scheduler.h"
 #include "terminal_style.h"
@@ -32,9 +33,33 @@ constexpr const char* kConfigurationLabel = "KeloConfig";
 constexpr char kQuit = 'x';
 constexpr char kLanguage = 'l';
 constexpr char kRoll = 'r';
-constexpr const char* kCardPrompt = "Answer (1-4 or q w s a), l language, x quit: ";
-constexpr const char* kDicePrompt = "Roll the die (r, Enter or 1-4), l language, x quit: ";
-constexpr const char* kPanelPrompt = "Go on (Enter or 1-4), l language, x quit: ";
+constexpr const char* kSaveFailed =
+    "The game could not be saved in {0}: {1}. Play on: it tries again after your next answer.";
+// The prompts: translation key and the English text where the table lacks it.
+struct Prompt {
+  const char* key;
+  const char* fallback;
+};
+constexpr Prompt kCardPrompt{"play.prompt.card", "Answer (1-4 or q w s a), l language, x quit"};
+constexpr Prompt kDicePrompt{"play.prompt.dice", "Roll the die (r, Enter or 1-4), l language, x quit"};
+constexpr Prompt kPanelPrompt{"play.prompt.panel", "Go on (Enter or 1-4), l language, x quit"};
+
+// Keeps information and warnings off the game's screen (the console) for its life, unless the
+// player asked for them.
+class QuietConsole {
+ public:
+  explicit QuietConsole(bool verbose) : quiet_(!verbose) {
+    if (quiet_) ZeltUtility::SetConsoleLevel(ZeltUtility::LogLevel::Error);
+  }
+  ~QuietConsole() {
+    if (quiet_) ZeltUtility::SetConsoleLevel(ZeltUtility::LogLevel::Information);
+  }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  bool quiet_;
+};
 
 // Makes the session's catalogue the one the game's asset reads use, for the session's life.
 class CatalogueScope {
@@ -58,6 +83,10 @@ std::filesystem::path PrivateFolder(const std::filesystem::path& folder) {
 
 ZeltUtility::SaveSystemSettings SaveSettings(const PlayOptions& options) {
   ZeltUtility::SaveSystemSettings settings;
+  std::error_code error;
+  if (options.dataDir && std::filesystem::exists(*options.dataDir, error) &&
+      !std::filesystem::is_directory(*options.dataDir, error))
+    throw ZeltUtility::SaveFolderError("The save folder \"" + options.dataDir->string() + "\" is not a folder");
   if (options.dataDir) settings.dataFolder = PrivateFolder(*options.dataDir);
   if (options.deviceId) {
     settings.deviceId = options.deviceId;
@@ -76,17 +105,14 @@ std::filesystem::path PreferencesFile(const PlayOptions& options) {
   return ZeltUtility::Preferences::DefaultFile();
 }
 
-std::string KeyName(char key) {
-  return key == PlayInput::kEnter ? std::string("(Enter)") : std::string(1, key);
-}
-
 class PlaySession {
  public:
   PlaySession(const PlayOptions& options, std::istream& in, std::ostream& out)
       : options_(options),
+        quiet_(options.verbose),
         out_(out),
         style_(options.colour),
-        input_(options.answers ? PlayInput::Script(*options.answers) : PlayInput(in)),
+        input_(options.answers ? PlayInput::Script(*options.answers) : PlayInput(in, options.typing)),
         catalogue_(std::make_shared<AssetCatalogue>(
             options.contentRoots.empty() ? AssetCatalogue::DefaultRoots() : options.contentRoots)),
         catalogueScope_(catalogue_),
@@ -102,7 +128,7 @@ class PlaySession {
     Start();
     while (PlayTableCard()) {
     }
-    out_ << "Quit.\n";
+    Say(Text("play.quit", "Quit."));
     return 0;
   }
 
@@ -126,9 +152,6 @@ class PlaySession {
     }
 
     const auto stateFile = saves_.GetFilePath();
-    const bool resumed =
-        std::filesystem::exists(stateFile) ||
-        std::filesystem::exists(stateFile.string() + ZeltUtility::SaveSystem::kBackupSuffix);
     core_ = std::make_shared<ZeltUtility::GameCore>(saves_);
     services_.Await(core_->InitGameCore());
     keeper_.SetCoreAttributes(*core_);
@@ -137,9 +160,12 @@ class PlaySession {
     if (options_.lang) preferences_.SetString(Translations::kLanguagePreferenceKey, *options_.lang);
     services_.Await(translations_.LoadLocalizationDataViaLocalFile());
 
-    out_ << (resumed ? "Resuming the saved match." : "A new match.")
-         << " Language: " << translations_.CURRENT_LANGUAGE()
-         << ". Saves: " << stateFile.parent_path().string() << "\n";
+    // From what was read: save files that could not be read start a new match.
+    Say((core_->ResumedSavedState() ? Text("play.resuming", "Resuming the saved match.")
+                                    : Text("play.new_match", "A new match.")) +
+        " " + EndSentence(Text("play.language", "Language: {0}", {translations_.CURRENT_LANGUAGE()})) + " " +
+        Text("play.saves", "Saves: {0}", {stateFile.parent_path().string()}));
+    ShowSaveFailure();  // the merge of a past history saves at once
   }
 
   // Plays the card on the table up to its answer; false when the player quits.
@@ -151,7 +177,7 @@ class PlaySession {
   }
 
   bool PlayCard(const CardModel& model) {
-    DrawCard(out_, style_, ReadCardView(services_, model));
+    DrawCard(out_, style_, services_, ReadCardView(services_, model));
     const bool dice = model.IsDiceCard();
     for (;;) {
       auto key = ReadKey(dice ? kDicePrompt : kCardPrompt);
@@ -163,25 +189,25 @@ class PlaySession {
       const int position = PositionOfKey(*key);
       if (dice) {
         if (position < 0 && *key != kRoll && *key != PlayInput::kEnter) {
-          Say("Unknown key \"" + KeyName(*key) + "\".");
+          RefuseKey(*key);
           continue;
         }
         // The die: positions 0 to 5 show the numbers 1 to 6.
         const int drawn = std::uniform_int_distribution<int>(0, 5)(dice_);
-        std::string shown = "The die shows " + std::to_string(drawn + 1);
+        std::string shown = Text("play.die_shows", "The die shows {0}", {std::to_string(drawn + 1)});
         if (drawn < static_cast<int>(model.answers.size())) shown += ": " + model.answers[drawn];
-        Say(shown + ".");
+        Say(EndSentence(shown));
         Answer(model.GetAnswerValue(drawn));
         return true;
       }
       if (position < 0) {
-        Say("Unknown key \"" + KeyName(*key) + "\".");
+        RefuseKey(*key);
       } else if (position >= static_cast<int>(model.answerValues.size())) {
-        Say("No answer at that corner.");
+        Say(Text("play.no_answer", "No answer at that corner."));
       } else if (model.IsResponseBlocked(position)) {
-        Say("That answer is blocked.");
+        Say(Text("play.answer_blocked", "That answer is blocked."));
       } else {
-        Say("You answer: " + model.answers[position]);
+        Say(Text("play.you_answer", "You answer: {0}", {model.answers[position]}));
         Answer(model.GetAnswerValue(position));
         return true;
       }
@@ -199,6 +225,7 @@ class PlaySession {
   bool PlayGameover(const CardModel& model) {
     // The match's save goes; its past history stays for the matches to come.
     services_.Await(saves_.DeleteGameState(true));
+    ShowSaveFailure();
     const PanelView panel = ReadGameoverPanel(services_, model);
     DrawPanel(out_, style_, services_, panel);
     if (!WaitToGoOn(panel)) return false;
@@ -207,7 +234,8 @@ class PlaySession {
     // counted in it). That state supersedes the past file, which the next start-up would
     // otherwise merge over it; the file goes only once the state is on disk.
     services_.Await(saves_.SaveGameState(keeper_.GetGameState(), false, true));
-    Say("A new match begins.");
+    ShowSaveFailure();
+    Say(Text("play.new_match_begins", "A new match begins."));
     return true;
   }
 
@@ -222,13 +250,40 @@ class PlaySession {
       } else if (*key == PlayInput::kEnter || *key == kRoll || PositionOfKey(*key) >= 0) {
         return true;
       } else {
-        Say("Unknown key \"" + KeyName(*key) + "\".");
+        RefuseKey(*key);
       }
     }
   }
 
   // Plays a response through the facade, which saves before it returns.
-  void Answer(const std::string& responseId) { services_.Await(keeper_.SetResponse(responseId)); }
+  void Answer(const std::string& responseId) {
+    services_.Await(keeper_.SetResponse(responseId));
+    ShowSaveFailure();
+  }
+
+  // The notice of a save that did not reach the disk; the game goes on and saves again after
+  // the next answer.
+  void ShowSaveFailure() {
+    const auto& failure = keeper_.LastSaveError();
+    if (!failure) return;
+    Say(style_(Text("save_failed", kSaveFailed, {failure->folder.string(), failure->reason}), Paint::Red));
+  }
+
+  void RefuseKey(char key) {
+    if (key == PlayInput::kSeveral) {
+      Say(Text("play.one_key", "One key at a time, please: \"{0}\" was not played.", {input_.Rejected()}));
+    } else {
+      Say(Text("play.unknown_key", "Unknown key \"{0}\".", {KeyName(key)}));
+    }
+  }
+
+  std::string KeyName(char key) {
+    return key == PlayInput::kEnter ? Text("play.enter", "(Enter)") : std::string(1, key);
+  }
+
+  std::string Text(const std::string& key, const std::string& fallback, const std::vector<std::string>& args = {}) {
+    return ScreenText(services_, key, fallback, args);
+  }
 
   void SwitchLanguage() {
     const auto& languages = Translations::LANGUAGES;
@@ -237,17 +292,21 @@ class PlaySession {
       if (languages[i] == translations_.CURRENT_LANGUAGE()) next = (i + 1) % languages.size();
     services_.Await(translations_.SaveLanguage(std::string(languages[next])));
     translations_.OnLanguageChanged().Raise();
-    Say("Language: " + translations_.CURRENT_LANGUAGE());
+    Say(Text("play.language", "Language: {0}", {translations_.CURRENT_LANGUAGE()}));
   }
 
-  std::optional<char> ReadKey(const char* prompt) {
-    out_ << style_(prompt, Paint::Bold) << std::flush;
+  std::optional<char> ReadKey(const Prompt& prompt) {
+    std::string text = Text(prompt.key, prompt.fallback);
+    // Typed a line at a time, a key acts only after Enter, and only one key a line is taken.
+    if (input_.ByLine()) text += " (" + Text("play.prompt.line", "one key, then Enter") + ")";
+    out_ << style_(text + ": ", Paint::Bold) << std::flush;
     auto key = input_.Next();
     if (!key) {
       out_ << "\n";
-      Say(options_.answers ? "End of the scripted answers." : "End of input.");
+      Say(options_.answers ? Text("play.end_of_script", "End of the scripted answers.")
+                           : Text("play.end_of_input", "End of input."));
     } else if (options_.echoKeys) {
-      out_ << KeyName(*key) << "\n";
+      out_ << (*key == PlayInput::kSeveral ? input_.Rejected() : KeyName(*key)) << "\n";
     }
     return key;
   }
@@ -255,6 +314,7 @@ class PlaySession {
   void Say(const std::string& text) { out_ << text << "\n"; }
 
   const PlayOptions& options_;
+  QuietConsole quiet_;
   std::ostream& out_;
   TerminalStyle style_;
   PlayInput input_;

@@ -12,6 +12,10 @@
 //   1 2 3 4, or q w s a   the answer at the upper left, upper right, lower right, lower left
 //   l                     the next language (it, en, es), stored as the player's choice
 //   x                     quit (the game is saved after every answer)
+// In a terminal each key acts when pressed; typed through a pipe, keys come one a line. Every
+// text of the screens comes from the translation tables (English where a table lacks one).
+// A save that fails is shown as a notice naming the folder and the reason, and the game goes
+// on; it saves again after the next answer.
 // A dice card rolls a die (1 to 6) on r, Enter or an answer key, and is answered with the
 // position of the number drawn. A reboot card shows the summary since the last reboot, is
 // answered "0" at once and waits for a key to go on. A game-over card keeps the past history
@@ -31,6 +35,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "play_input.h"
 
 namespace KeloTool {
 
@@ -54,6 +60,12 @@ struct PlayOptions {
   std::optional<std::string> deviceId;
   bool colour = false;   // paint the screens (see TerminalStyle)
   bool echoKeys = true;  // write each key read after its prompt (input a terminal does not echo)
+  // How typed keys come (see PlayInput): a line at a time, or each key as it is pressed (a
+  // terminal in single-key mode, which the caller sets up).
+  PlayInput::Typing typing = PlayInput::Typing::Lines;
+  // Write the game's information and warnings to the console; without it only errors appear
+  // there, and a failed save is shown as a notice on the screen.
+  bool verbose = false;
 };
 
 // Plays until the player quits or the keys run out; returns the exit code (0). Start-up

@@ -8,6 +8,7 @@
 #include "crypto/key_material.h"
 #include "persistence/configuration_export.h"
 #include "play_test_support.h"
+#include "game/card_table_state.h"
 #include "reflect/reflect.h"
 #include "runtime/preferences.h"
 #include "tool.h"
@@ -143,11 +144,13 @@ constexpr const char* kEnglish = R"({
   "death.reboot.title": "Steward rebooted", "gameover.title": "Game over"
 })";
 
-constexpr const char* kItalian = R"({
+constexpr const char* kItalian = R"json({
   "host.n": "L'Ospite", "broker.n": "Il Mediatore", "tax.q": "Tasse?", "tax.a1": "Basta", "tax.a2": "Mai",
   "tax.a3": "Dopo", "go_end.q": "Addio da {pet}.", "tok.pet.cat": "Baffi", "gameover.title": "Fine partita",
-  "gameover.total_deaths": "Riavvii totali", "indicator_ex": "Crolli dello scambio", "law.title_neutral": "Neutrale"
-})";
+  "gameover.total_deaths": "Riavvii totali", "indicator_ex": "Crolli dello scambio", "law.title_neutral": "Neutrale",
+  "play.corner.ur": "in alto a destra", "play.blocked": "(bloccata)", "play.answer_blocked": "Risposta bloccata.",
+  "play.round": "Turno {0}", "play.language": "Lingua: {0}"
+})json";
 
 // A content root with the translation tables and a generated-assets root with the exported
 // configuration asset, each with its asset index, as the build lays them out.
@@ -193,9 +196,12 @@ TEST_F(PlaySessionTest, ShowsTheCardScreenAndPlaysAWholeMatch) {
   EXPECT_NE(out.find("prediction level 2"), std::string::npos) << out;
   EXPECT_NE(out.find("upper left   Trade  -> ex+\n"), std::string::npos) << out;
   EXPECT_NE(out.find("upper right  Tighten  -> an-\n"), std::string::npos) << out;
-  // The "inc" effect on "ex", with its rounds left.
+  // The "inc" effect on "ex", with its rounds left, and the legend of the markers.
   EXPECT_NE(out.find("  ex  Exchange    [#############.......]  63  inc 2\n"), std::string::npos)
       << out;
+  EXPECT_NE(out.find("\n  Legend: inc, dec, freeze N: the force rises, falls or stays put on its own"), std::string::npos)
+      << out;
+  EXPECT_EQ(CountOf(LastScreen(out), "Legend: "), 0u) << "no marker on the board, no legend";
 
   // "ex" at its maximum: the reboot panel, answered at once, the forces back at 50.
   EXPECT_NE(out.find("Steward rebooted\nThe Bubble  [rb_ex]\n  The bubble burst.\n"
@@ -214,9 +220,13 @@ TEST_F(PlaySessionTest, ShowsTheCardScreenAndPlaysAWholeMatch) {
   // A blocked answer is marked and refused; the language switch draws the card again.
   EXPECT_NE(out.find("  2 w  upper right  Never  (blocked)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("That answer is blocked.\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("Language: it\n"), std::string::npos) << out;
+  // After the switch every text of the screen that the table has is in Italian: the corner
+  // names (lined up on the longest), the markers, the calendar, the messages.
+  EXPECT_NE(out.find("Lingua: it\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Il Mediatore  [tax]\n  Tasse?\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("  2 w  upper right  Mai  (blocked)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  2 w  in alto a destra  Mai  (bloccata)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  1 q  upper left        Basta\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("   Turno "), std::string::npos) << out;
 
   // The game-over statistics, in Italian where the table has the texts.
   EXPECT_NE(out.find("Fine partita\nGO_CLOCK  [go_end]\n"), std::string::npos)
@@ -224,14 +234,14 @@ TEST_F(PlaySessionTest, ShowsTheCardScreenAndPlaysAWholeMatch) {
       << out;
   EXPECT_NE(out.find("  Addio da Baffi.\n  Riavvii totali: 1\n    Crolli dello scambio: 1\n"
                      "  Missions accomplished: 0\n  Achievements earned: 0\n  Years in office: 4\n"
-                     "  Prevailing law: Neutrale\n  Law changes: 1\n  Characters discovered: 5\n"),
+                     "  Prevailing law: Neutrale\n  Law changes: 1\n  Character portraits revealed: 5\n"),
             std::string::npos)
       << out;
 
   // The new match starts at the first card again, the calendar restarted.
   EXPECT_NE(out.find("A new match begins.\n"), std::string::npos) << out;
   const std::string last = LastScreen(out);
-  EXPECT_NE(last.find("Round 1"), std::string::npos) << last;
+  EXPECT_NE(last.find("Turno 1"), std::string::npos) << "still in Italian\n" << last;
   EXPECT_NE(last.find("[hello]"), std::string::npos) << last;
   EXPECT_NE(out.find("x\nQuit.\n"), std::string::npos) << out;
 }
@@ -252,11 +262,16 @@ TEST_F(PlaySessionTest, QuittingAndStartingAgainContinuesTheMatch) {
 }
 
 TEST_F(PlaySessionTest, TypedLinesDriveTheSessionUntilTheInputEnds) {
-  // One key a line, then two on one line; an empty line goes on from the reboot panel; a key
-  // of no use is named and ignored.
-  std::string out = launches.PlayTyped("1\n3\nw\nq 1\n\nz\n");
+  // One key a line; two on one line answer nothing (the second card would go unseen); an empty
+  // line goes on from the reboot panel; a key of no use is named and ignored.
+  std::string out = launches.PlayTyped("1\n3\nw\nq 1\nq\n1\n\nz\n");
   EXPECT_EQ(CountOf(out, "You answer: "), 5u) << out;
-  EXPECT_NE(out.find("Go on (Enter or 1-4), l language, x quit: (Enter)\n"), std::string::npos)
+  EXPECT_NE(out.find("Answer (1-4 or q w s a), l language, x quit (one key, then Enter): q1\n"
+                     "One key at a time, please: \"q1\" was not played.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Go on (Enter or 1-4), l language, x quit (one key, then Enter): (Enter)\n"),
+            std::string::npos)
       << out;
   EXPECT_NE(out.find("Unknown key \"z\".\n"), std::string::npos) << out;
   EXPECT_NE(out.find("End of input.\nQuit.\n"), std::string::npos) << out;
@@ -289,9 +304,9 @@ TEST_F(PlaySessionTest, TheRunLanguageIsNotStoredButTheSwitchedOneIs) {
   const auto preferences = launches.ConfigFolder() / ZeltUtility::Preferences::kFileName;
   launches.Options().lang = "it";
   std::string out = launches.Play("x");
-  EXPECT_NE(out.find("Language: it."), std::string::npos) << out;
+  EXPECT_NE(out.find("Lingua: it."), std::string::npos) << out;
   EXPECT_NE(out.find("L'Ospite  [hello]"), std::string::npos) << out;
-  EXPECT_NE(out.find("L'Ospite  [hello]\n  (hello.q)\n  1 q  upper left   hello.a1\n"),
+  EXPECT_NE(out.find("L'Ospite  [hello]\n  (hello.q)\n  1 q  upper left        hello.a1\n"),
             std::string::npos)
       << "texts the table lacks show their keys\n"
       << out;
@@ -302,6 +317,71 @@ TEST_F(PlaySessionTest, TheRunLanguageIsNotStoredButTheSwitchedOneIs) {
   EXPECT_EQ(ZeltUtility::Preferences(preferences).GetString("kelo_lang"), "en");
   launches.Options().lang.reset();
   EXPECT_NE(launches.Play("x").find("Language: en."), std::string::npos);
+}
+
+// A save that fails is a notice naming the folder and the reason, and the game goes on; what is
+// on disk stays the last good save, which the next start resumes.
+TEST_F(PlaySessionTest, AFailedSaveIsShownAndTheGameGoesOn) {
+  launches.Play("1,x");
+  const auto data = launches.DataFolder();
+  std::filesystem::create_directory(data / "data.partial");  // no new content can be written
+  const std::string out = launches.Play("3,w,x");
+  EXPECT_EQ(CountOf(out, "You answer: "), 2u) << out;
+  EXPECT_EQ(CountOf(out, "The game could not be saved in " + data.string() + ": "), 2u) << out;
+  EXPECT_NE(out.find("Play on: it tries again after your next answer.\n"), std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("Quit.\n")) << out;
+  EXPECT_EQ(launches.ReadSave("data_bkp")->CardTable()->TableCard, "hub") << "the last good save";
+
+  std::filesystem::remove(data / "data.partial");
+  const std::string resumed = launches.Play("x");
+  EXPECT_NE(resumed.find("Resuming the saved match."), std::string::npos) << resumed;
+  EXPECT_EQ(CountOf(resumed, "could not be saved"), 0u) << resumed;
+}
+
+// The game's log lines stay off the screen unless asked for.
+TEST_F(PlaySessionTest, LogLinesAppearOnlyWithVerbose) {
+  ::testing::internal::CaptureStderr();
+  launches.Play("1,x");
+  const std::string quiet = ::testing::internal::GetCapturedStderr();
+  launches.Options().verbose = true;
+  ::testing::internal::CaptureStderr();
+  launches.Play("1,x");
+  const std::string verbose = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(quiet.find("[info]"), std::string::npos) << quiet;
+  EXPECT_NE(verbose.find("[info] Table card: "), std::string::npos) << verbose;
+}
+
+// Whether the match is resumed is decided from what was read, not from which files exist.
+TEST_F(PlaySessionTest, SaveFilesThatCannotBeReadStartANewMatch) {
+  launches.Play("1,3,x");
+  for (const char* name : {"data", "data_bkp"}) WriteText(launches.DataFolder() / name, "not a save");
+  ::testing::internal::CaptureStdout();  // the read reports
+  const std::string out = launches.Play("x");
+  const std::string reports = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("A new match."), std::string::npos) << out;
+  EXPECT_EQ(out.find("Resuming"), std::string::npos) << out;
+  EXPECT_NE(reports.find("ATTENTION: State data has been moved to"), std::string::npos) << reports;
+}
+
+// A save folder that can never hold the saves stops the game at once, saying why.
+TEST_F(PlaySessionTest, ASaveFolderThatCanNeverWorkIsAnErrorAtTheStart) {
+  const std::string roots[] = {content.Path().string(), generated.Path().string()};
+  TempFolder temp;
+  WriteText(temp / "a file", "x");
+  std::filesystem::create_directories(temp / "blocked" / "data_bkp" / "inside");
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {temp / "a file", "error: The save folder \"" + (temp / "a file").string() + "\" is not a folder\n"},
+      {temp / "blocked", "error: \"" + (temp / "blocked" / "data_bkp").string() +
+                             "\" is a folder where a save file belongs: move it away to save the game\n"},
+  };
+  for (const auto& [folder, message] : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(KeloTool::Run({"play", "--content", roots[0], "--content", roots[1], "--data-dir", folder.string(),
+                             "--config-dir", (temp / "config").string(), "--answers", "1,x"},
+                            out, err),
+              1);
+    EXPECT_EQ(err.str(), message);
+  }
 }
 
 TEST_F(PlaySessionTest, TheCommandLineRunsAScriptedSessionAndReportsErrors) {

@@ -88,7 +88,7 @@ TEST(PlayShippedGame, FiftyAnswersThroughARebootAResumeAndAGameover) {
   ASSERT_TRUE(gameoverAnswered) << "no game over within " << answers << " answers";
   EXPECT_NE(gameover.find("Game over\n"), std::string::npos) << gameover;
   EXPECT_NE(gameover.find("  Total reboots: "), std::string::npos) << gameover;
-  EXPECT_NE(gameover.find("  Characters discovered: "), std::string::npos) << gameover;
+  EXPECT_NE(gameover.find("  Character portraits revealed: "), std::string::npos) << gameover;
 
   // The ended match is counted in the past history the new match carries, and stays counted
   // across the next start-up.
@@ -97,6 +97,28 @@ TEST(PlayShippedGame, FiftyAnswersThroughARebootAResumeAndAGameover) {
   const int matches = launches.TotalMatches();
   EXPECT_NE(launches.Play("1,x").find("Resuming the saved match."), std::string::npos);
   EXPECT_EQ(launches.TotalMatches(), matches);
+}
+
+// Every text of the screen follows the language, not the card texts alone.
+TEST(PlayShippedGame, EveryTextOfTheScreenFollowsTheLanguage) {
+  const auto roots = ZeltUtility::AssetCatalogue::DefaultRoots();
+  ZeltUtility::AssetCatalogue catalogue(roots);
+  if (catalogue.LocationsForLabel("KeloConfig").empty() || !catalogue.LocationForAddress("es"))
+    GTEST_SKIP() << "The shipped configuration or the \"es\" table is absent.";
+  Launches launches(roots);
+  launches.Options().lang = "es";
+  const std::string out = launches.Play("1,l,x");
+  const std::size_t switched = out.find("Lingua: it\n");  // said in the new language
+  ASSERT_NE(switched, std::string::npos) << out;
+  const std::string spanish = out.substr(0, switched), italian = out.substr(switched);
+  for (const char* text : {"Una nueva partida. Idioma: es. Partidas guardadas: ", "Año ", "Acto ", "Ronda ",
+                           "arriba a la izquierda", "Responde (1-4 o q w s a), l idioma, x salir: 1\n", "Respondes: "})
+    EXPECT_NE(spanish.find(text), std::string::npos) << text << "\n" << spanish;
+  for (const char* text : {"Anno ", "Atto ", "Turno ", "in alto a sinistra", "Rispondi (1-4", "Uscita.\n"})
+    EXPECT_NE(italian.find(text), std::string::npos) << text << "\n" << italian;
+  for (const char* english : {"Year ", "Round ", "upper left", "You answer", "Answer (", "Quit.", "A new match",
+                              "Language:", "prediction level"})
+    EXPECT_EQ(out.find(english), std::string::npos) << english << "\n" << out;
 }
 
 }  // namespace

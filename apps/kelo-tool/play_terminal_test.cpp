@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "play_input.h"
+#include "play_screen.h"
 #include "terminal_style.h"
 
 namespace KeloTool {
@@ -36,6 +37,18 @@ TEST(PlayTerminal, WrapBreaksAtSpacesAndKeepsLongWordsWhole) {
   EXPECT_EQ(Wrap("", 10, "  "), "");
 }
 
+TEST(PlayTerminal, ASentenceEndsWithOneFullStop) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"The die shows 1: Doom", "The die shows 1: Doom."},
+      {"The die shows 1: Doom.", "The die shows 1: Doom."},
+      {"Why?", "Why?"},
+      {"\"Go!\"", "\"Go!\""},
+      {"Wait\u2026", "Wait\u2026"},
+      {"Language: it", "Language: it."},
+  };
+  for (const auto& [text, ended] : cases) EXPECT_EQ(EndSentence(text), ended) << text;
+}
+
 TEST(PlayTerminal, ColourOnlyWhenAsked) {
   EXPECT_EQ(TerminalStyle(false)("hi", Paint::Red), "hi");
   EXPECT_EQ(TerminalStyle(true)("hi", Paint::Red), "\x1b[31mhi\x1b[0m");
@@ -45,11 +58,22 @@ TEST(PlayTerminal, ColourOnlyWhenAsked) {
 }
 
 TEST(PlayTerminal, TypedLinesAndScriptsGiveKeys) {
-  std::istringstream typed("1\n\n  Q w \nx");
+  // One key a line: a line of several is refused whole, so that no unseen card is answered.
+  std::istringstream typed("1\n\n  Q \n2 w\nx");
   PlayInput input(typed);
   std::string keys;
   while (auto key = input.Next()) keys += *key;
-  EXPECT_EQ(keys, std::string("1") + PlayInput::kEnter + "qwx");
+  EXPECT_EQ(keys, std::string("1") + PlayInput::kEnter + "q" + PlayInput::kSeveral + "x");
+  EXPECT_EQ(input.Rejected(), "2w");
+  EXPECT_TRUE(input.ByLine());
+
+  // Single keys, as a terminal in single-key mode delivers them: each character at once.
+  std::istringstream pressed("1q\r\n W\x04" "2");
+  PlayInput single(pressed, PlayInput::Typing::SingleKeys);
+  keys.clear();
+  while (auto key = single.Next()) keys += *key;
+  EXPECT_EQ(keys, std::string("1q") + PlayInput::kEnter + PlayInput::kEnter + "w") << "Ctrl-D ends the keys";
+  EXPECT_FALSE(single.ByLine());
 
   PlayInput script = PlayInput::Script("1, q,,L 2s");
   keys.clear();

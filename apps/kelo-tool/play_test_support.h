@@ -98,6 +98,7 @@ class Launches {
   }
 
   bool Exists(const std::string& name) const { return std::filesystem::exists(data_ / name); }
+  const std::filesystem::path& DataFolder() const { return data_.Path(); }
 
   // The state tree of a save file of the data folder.
   std::shared_ptr<ZeltCardKeloGame::KeloRootState> ReadSave(const std::string& name) const {

@@ -59,13 +59,28 @@ int Validate(const std::vector<std::string>& configs, std::ostream& out) {
   return 0;
 }
 
+// Throws, naming the round and the card, unless answer is a response of the card on the table;
+// the engine would otherwise play the round with no response rule and go on silently.
+void RequireResponse(KeloGameService& service, int round, const std::string& answer) {
+  const std::string card = TableCard(service);
+  const auto data = card.empty() ? nullptr : service.CardData(card);
+  if (data && data->Responses.Contains(answer)) return;
+  std::string responses;
+  if (data)
+    for (const auto& response : data->Responses) responses += (responses.empty() ? "" : ", ") + response;
+  throw std::runtime_error("round " + std::to_string(round) + ": \"" + answer + "\" is not a response of the card \"" +
+                           card + "\"" + (responses.empty() ? " (it has none)" : " (its responses: " + responses + ")"));
+}
+
 int Play(const std::vector<std::string>& configs, std::optional<uint64_t> seed, const std::string& answers,
          bool dump, std::ostream& out) {
   if (seed) Seed(*seed);
   KeloJsonFactory factory(LoadDocuments(configs));
   KeloGameService service(factory, nullptr);
   if (!dump) out << TableCard(service) << "\n";
+  int round = 0;
   for (const auto& answer : SplitAnswers(answers)) {
+    RequireResponse(service, ++round, answer);
     service.CatchResponse(TableCard(service), answer);
     if (!dump) out << TableCard(service) << "\n";
   }
@@ -100,6 +115,13 @@ int InspectSave(const std::string& file, const std::optional<std::string>& devic
   auto state = ZeltUtility::ReadStateFile(file, encryptor);
   out << ZeltCardGameEngine::DumpState(*state).dump(2) << "\n";
   return 0;
+}
+
+// The names of the subcommands, for the message of an unknown one.
+std::string SubcommandNames(CLI::App& app) {
+  std::string names;
+  for (const CLI::App* sub : app.get_subcommands({})) names += (names.empty() ? "" : ", ") + sub->get_name();
+  return names;
 }
 
 }  // namespace
@@ -148,6 +170,13 @@ void AddCoreCommands(CLI::App& app, std::vector<Command>& commands) {
   commands.push_back({inspect, [o](std::ostream& out, std::ostream&) {
                         return InspectSave(o->file, o->deviceId, o->asset, out);
                       }});
+
+  auto* deviceId = app.add_subcommand(
+      "device-id", "Print this machine's device identifier, the one its saves are written with (for inspect-save --device-id)");
+  commands.push_back({deviceId, [](std::ostream& out, std::ostream&) {
+                        out << ZeltUtility::DeviceUniqueIdentifier() << "\n";
+                        return 0;
+                      }});
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -158,6 +187,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   AddPlayCommand(app, commands);
   AddDesignerCommands(app, commands);
 
+  // CLI11 takes an unknown first word for a stray argument and only says that a subcommand is
+  // required.
+  const auto known = [&app](const std::string& name) {
+    for (const CLI::App* sub : app.get_subcommands({}))
+      if (sub->check_name(name)) return true;
+    return false;
+  };
+  if (!args.empty() && !args.front().empty() && args.front().front() != '-' && !known(args.front())) {
+    err << "error: unknown subcommand \"" << args.front() << "\"; the subcommands are " << SubcommandNames(app)
+        << " (kelo-tool --help tells more)\n";
+    return static_cast<int>(CLI::ExitCodes::ExtrasError);
+  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);

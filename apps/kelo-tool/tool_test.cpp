@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,62 @@ TEST_F(ToolTest, ValidateReportsASummaryOrThePlaceOfTheError) {
   EXPECT_EQ(Run({"validate", Write("syntax.json", "{\n\"Cards\": [}")}), 1);
   EXPECT_NE(err_.str().find("syntax.json: parse error at line 2"), std::string::npos) << err_.str();
   EXPECT_NE(Run({"validate", (dir_ / "missing.json").string()}), 0);
+}
+
+// Merging documents walks them recursively: every command that reads a configuration refuses a
+// deep one with one line naming the file, whether the nesting is of arrays or of objects.
+TEST_F(ToolTest, EveryCommandRefusesADocumentNestedTooDeeply) {
+  const std::size_t levels = 100'000;
+  std::string objects;
+  for (std::size_t i = 0; i < levels; ++i) objects += "{\"a\": ";
+  objects += "1" + std::string(levels, '}');
+  const std::string arrays = Write("arrays.json", std::string(levels, '[') + std::string(levels, ']'));
+  const std::string nested = Write("objects.json", objects);
+  const std::string asset = (dir_ / "conf.txt").string();
+  for (const std::string& file : {arrays, nested}) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"validate", file}, {"run", file}, {"export", file, "-o", asset}, {"lint", file}, {"simulate", file, "--jobs", "1"}};
+    for (const auto& args : commands) {
+      EXPECT_EQ(Run(args), 1) << args[0] << " " << file;
+      const std::string err = err_.str();
+      EXPECT_EQ(err.rfind("error: " + file + ": JSON nested deeper than 512 levels (at byte ", 0), 0u) << args[0] << ": " << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args[0] << ": " << err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(asset));
+}
+
+TEST_F(ToolTest, AnUnknownSubcommandIsNamedWithTheKnownOnes) {
+  EXPECT_NE(Run({"bogus"}), 0);
+  EXPECT_EQ(err_.str().rfind("error: unknown subcommand \"bogus\"; the subcommands are validate, run, export, inspect-save, device-id, play", 0), 0u)
+      << err_.str();
+}
+
+// An answer that is not a response of the table card would play a round without response
+// rules and go on as if it were fine.
+TEST_F(ToolTest, RunRefusesAnAnswerThatIsNotAResponseOfTheCard) {
+  const std::string config = Write("ok.json", R"({
+    "Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame", "RootState": {"Class": "KeloRoot"}},
+    "Cards": [{"CardID": "a", "Class": "KeloGame", "ResponseRules": [{"Class": "DoNothing", "ResponseIDs": ["0", "1"]}]}],
+    "DealRules": [{"Class": "DealCard", "Parameters": {"CardToDeal": "a"}}],
+    "States": [{"StateID": "CardTable", "Class": "CardTable"}, {"StateID": "Cards", "AutoChild": {"Class": "Card"}}]
+  })");
+  EXPECT_EQ(Run({"run", config, "--answers", "1,0"}), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "a\na\na\n");
+  for (const char* answers : {"9", "1,abc", "0,1,-1"}) {
+    EXPECT_EQ(Run({"run", config, "--answers", answers}), 1) << answers;
+    EXPECT_NE(err_.str().find("is not a response of the card \"a\" (its responses: 0, 1)"), std::string::npos)
+        << answers << ": " << err_.str();
+  }
+  EXPECT_EQ(err_.str().rfind("error: round 3: \"-1\"", 0), 0u) << err_.str();
+}
+
+TEST_F(ToolTest, DeviceIdPrintsTheIdentifierThatSavesAreWrittenWith) {
+  EXPECT_EQ(Run({"device-id"}), 0) << err_.str();
+  const std::string id = out_.str();
+  ASSERT_GT(id.size(), 1u);
+  EXPECT_EQ(id.back(), '\n');
+  EXPECT_EQ(id.find('\n'), id.size() - 1) << "one line";
 }
 
 TEST_F(ToolTest, RunDumpsTheStateTree) {

@@ -92,11 +92,18 @@ class CoreKeeper {
   //      card state (a card without one is logged as a warning and the cache kept);
   //   3. the state tree is saved (not the past file), and the task ends once the save has.
   // An error of the engine ends the task with that error before anything is saved (the state
-  // may then be partly changed); so does an error of the save's rotation. A failed write is
-  // logged by the save system and the task completes normally. The task is lazily started and
+  // may then be partly changed). A save that fails (rotation or write) is logged by the save
+  // system, kept as LastSaveError(), and the task completes normally: the player plays on, and
+  // the next response saves again. The task is lazily started and
   // resumes on the main thread after the save's file work; the caller awaits it before drawing
   // the next card and must not change the state meanwhile. The keeper must outlive the task.
   ZeltUtility::Task<void> SetResponse(std::string responseId);
+
+  // Why the last save did not reach the disk: the folder and the reason; empty once a save
+  // has succeeded. Every front-end checks it after each SetResponse (and after the game over's
+  // DeleteGameState) and, while it is set, shows the notice of translation key "save_failed"
+  // with {0} the folder and {1} the reason. What is on disk is then still the last good save.
+  const std::optional<ZeltUtility::SaveFailure>& LastSaveError() const { return saves.LastSaveFailure(); }
 
   // Asks the next deal to put cardid on the table (the table-card request's data).
   void ForceNextCard(const std::string& cardid);

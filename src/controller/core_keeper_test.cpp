@@ -363,6 +363,23 @@ TEST_F(CoreKeeperTest, AFailedResponseEndsTheTaskWithItsErrorAndSavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(saves.GetFilePath()));
 }
 
+// A save that fails does not end the round: the keeper reports it for the front-end's notice
+// and the next response saves again.
+TEST_F(CoreKeeperTest, AFailedSaveIsReportedAndTheNextResponseSavesAgain) {
+  Play("0");
+  EXPECT_FALSE(keeper.LastSaveError());
+  std::filesystem::create_directories(saves.GetFilePath().string() + "_bkp/in the way");
+  EXPECT_NO_THROW(Play("2"));
+  ASSERT_TRUE(keeper.LastSaveError());
+  EXPECT_EQ(keeper.LastSaveError()->folder, folder.Path());
+  EXPECT_EQ(Saved()->CardTable()->TableCard, "c2") << "the last good save stays";
+
+  std::filesystem::remove_all(saves.GetFilePath().string() + "_bkp");
+  Play(*keeper.GetCardResponses(keeper.getTableCard()).begin());
+  EXPECT_FALSE(keeper.LastSaveError());
+  EXPECT_EQ(Saved()->CardTable()->TableCard, keeper.getTableCard());
+}
+
 TEST_F(CoreKeeperTest, ForceNextCardPutsTheRequestedCardOnTheTable) {
   keeper.ForceNextCard("c3");
   EXPECT_EQ(Root().TableCardRequest()->RequestData, "c3");

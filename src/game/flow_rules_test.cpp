@@ -62,7 +62,10 @@ Json GameDocument() {
 }
 
 struct Game {
-  KeloJsonFactory factory{std::vector<Json>{FlowDocument(), GameDocument()}, &FlowTestClasses()};
+  explicit Game(const Json& Document = GameDocument())
+      : factory(std::vector<Json>{FlowDocument(), Document}, &FlowTestClasses()) {}
+
+  KeloJsonFactory factory;
   KeloGameService service{factory, nullptr};
   std::shared_ptr<KeloRootState> root = service.GameState();
 
@@ -170,6 +173,67 @@ TEST(FlowGame, RequestsArePlayedThroughOnceAndAGameoverStartsANewMatch) {
   EXPECT_EQ(game.Filed("Log.Reboot.ex.high"), 0u) << "the match's logs restored";
   EXPECT_EQ(game.Filed("PastHistory.Log.Reboot.ex.high"), 1u) << "the past history kept";
   EXPECT_FALSE(game.root->Card("a")->GivenResponses.Contains("1"));
+}
+
+// One card, ten days a round: "0" moves "an" by one, "1" opens the next act, "2" asks for
+// a reboot that resets "ex" only, "3" freezes "an" for 50 rounds. The reboot log of the
+// reason is created by the first reboot, from the reboot section's template.
+Json ActsAndRebootsDocument() {
+  return Json::parse(R"({
+    "States": [
+      {"StateID": "Effects.an"},
+      {"StateID": "Effects.an.freeze", "Class": "FreezeEffect", "Parameters": {"MaxRounds": 50}}
+    ],
+    "Cards": [
+      {"CardID": "k", "ResponseRules": [
+        {"Class": "AlterIndicator", "ResponseIDs": ["0"], "Parameters": {"Indicators": ["an"], "Values": [1]}},
+        {"Class": "MoveToNextAct", "ResponseIDs": ["1"]},
+        {"Class": "RequestReboot", "ResponseIDs": ["2"], "Parameters": {"Reason": "ex"}},
+        {"Class": "EnableEffect", "ResponseIDs": ["3"], "Parameters": {"Effects": ["an.freeze"]}}]}
+    ],
+    "InitRules": [{"Class": "InitCardBasedState"}, {"Class": "InitLogs"}],
+    "RoundRules": [
+      {"Class": "HandleReboot", "Parameters": {"ResetIndicators": ["ex"]}},
+      {"Class": "IncreaseRound"},
+      {"Class": "IncreaseDays", "Parameters": {"MinDays": 10, "MaxDays": 10}}
+    ],
+    "DealRules": [{"Class": "DealCard", "Parameters": {"DealType": "deck", "CardToDeal": "k"}}]
+  })");
+}
+
+// Act 0 runs to day 10. In act 1 "an" is frozen on day 20 and two reboots, on days 30 and
+// 50, are the first of their reason: both count in act 1, act 0 keeps its end, and the
+// first reboot ends the freeze of "an" although it does not reset "an".
+TEST(FlowGame, RebootsOfANewReasonInALaterActCountInThatAct) {
+  Game game(ActsAndRebootsDocument());
+  for (const char* response : {"0", "1", "3", "2", "0", "2", "0"}) game.Answer(response);
+  ASSERT_EQ(game.root->History()->Days, 70);
+  ASSERT_EQ(game.root->History()->Act, 1);
+
+  auto log = game.root->Logs();
+  EXPECT_EQ(log->Statistics("Act", 0).Start, 0);
+  EXPECT_EQ(log->Statistics("Act", 0).End(), 10) << "act 0 ended on day 10";
+  EXPECT_EQ(log->Statistics("Act", 1).Start, 10);
+  EXPECT_EQ(log->Statistics("Act", 1).End(), 70);
+
+  auto reboots = game.root->RebootLog({});
+  EXPECT_EQ(reboots->Statistics("Act", 0).EntryCount, 0);
+  EXPECT_EQ(reboots->Statistics("Act", 1).EntryCount, 2);
+  EXPECT_EQ(reboots->Statistics(std::nullopt, 0).EntryCount, 2);
+  auto reason = game.root->RebootLog({std::string("ex")});
+  std::vector<int> days;
+  for (const auto& entry : reason->Entries("Act", 1)) days.push_back(entry.Timestamp);
+  EXPECT_EQ(days, (std::vector<int>{30, 50}));
+  EXPECT_TRUE(reason->Entries("Act", 0).empty());
+  auto twin = reason->PastHistory();
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(twin->Entries("Act", 1).size(), 2u) << "the twin starts on the same act";
+  EXPECT_TRUE(twin->Entries("Act", 0).empty());
+
+  auto an = game.root->Indicator("an");
+  EXPECT_FALSE(game.root->Effect("an.freeze")->Enabled());
+  EXPECT_FALSE(an->Frozen) << "the freeze ended with its effect";
+  EXPECT_EQ(an->Rate, 53) << "moved once before the freeze and twice after the first reboot";
 }
 
 TEST(FlowGame, APersistedEnginePlaysOnLikeTheOriginal) {

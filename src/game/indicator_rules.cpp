@@ -162,9 +162,6 @@ const ClassInfo& RandomlyAlterIndicatorRule::StaticClassInfo() {
 
 void RandomlyAlterIndicatorRule::RuleLogic() {
   if (!Indicators || Indicators->empty()) return;
-  if (MinValue > MaxValue)
-    ThrowRuleFailure(*this, "MinValue " + std::to_string(MinValue) + " is above MaxValue " +
-                                std::to_string(MaxValue));
   auto state = GameState();
   for (const std::string& id : *Indicators)
     Require(state->Indicator(id), "indicator", id)

@@ -83,7 +83,8 @@ class AlterRandomIndicatorRule : public KeloGameRule {
 };
 
 // Moves each indicator, in list order, by its own uniform draw in [MinValue, MaxValue]
-// (both included; MinValue when the range is empty) through TransformRate. Predicts an
+// (both included; MinValue, with no draw, when MinValue is above MaxValue, as
+// IncreaseDaysRule takes its lower bound) through TransformRate. Predicts an
 // entry without a rate for each.
 class RandomlyAlterIndicatorRule : public KeloGameRule {
   KELO_REFLECTABLE()

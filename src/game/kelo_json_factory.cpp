@@ -1,9 +1,11 @@
 #include "game/kelo_json_factory.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "engine/rule_registry.h"
 #include "game/game_classes.h"
+#include "reflect/json_depth.h"
 #include "reflect/value_traits.h"
 
 namespace ZeltCardKeloGame {
@@ -104,8 +106,10 @@ KeloJsonFactory::KeloJsonFactory(const std::vector<Json>& Configs, const ZeltUti
     : KeloJsonFactory(Merge(Configs), Registry) {}
 
 Json KeloJsonFactory::Parse(std::istream& Stream, const std::string& Name) {
+  const std::string text((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+  if (auto problem = ZeltUtility::JsonDepthProblem(text); !problem.empty()) throw ConfigError(Name, problem);
   try {
-    return Json::parse(Stream);
+    return Json::parse(text);
   } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.

@@ -48,7 +48,8 @@ class KeloJsonFactory : public ZeltCardGameEngine::GameFactory {
   static constexpr size_t kMaxStateNodes = 100'000;
   static constexpr size_t kMaxRuleObjects = 100'000;
 
-  // Parses one document; a syntax error is a ConfigError naming the document and the
+  // Parses one document; a syntax error, or nesting deeper than ZeltUtility::kMaxJsonDepth
+  // (refused before anything walks the tree), is a ConfigError naming the document and the
   // place.
   static Json Parse(std::istream& Stream, const std::string& Name);
   // Merges later documents into earlier ones: objects key by key, arrays concatenated,

@@ -236,6 +236,26 @@ TEST(KeloJsonFactory, ErrorsNameThePlace) {
   }
 }
 
+// Merging and building walk the document recursively: a deep document is refused when it is
+// read, before it can run the stack out, and one within the limit merges.
+TEST(KeloJsonFactory, DocumentsNestedTooDeeplyAreRefusedWhenRead) {
+  const std::size_t levels = 100'000;
+  std::string objects = "{\"Cards\": ";
+  for (std::size_t i = 0; i < levels; ++i) objects += "{\"a\": ";
+  objects += "1" + std::string(levels + 1, '}');
+  for (const std::string& text : {"{\"Cards\": " + std::string(levels, '[') + std::string(levels, ']') + "}", objects}) {
+    std::istringstream in(text);
+    try {
+      KeloJsonFactory::Merge({KeloJsonFactory::Parse(in, "deep.json")});
+      ADD_FAILURE() << "accepted";
+    } catch (const ConfigError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("deep.json: JSON nested deeper than 512 levels", 0), 0u) << e.what();
+    }
+  }
+  std::istringstream fine("{\"Cards\": " + std::string(500, '[') + std::string(500, ']') + "}");
+  EXPECT_EQ(KeloJsonFactory::Merge({KeloJsonFactory::Parse(fine, "fine.json")})["Cards"].size(), 1u);
+}
+
 // The copy features multiply what a document writes: a chain of copies of an ancestor
 // doubles the tree with every object, and a response rule is made once per response with
 // all its conditions. The build stops at the object that would cross the limit, before

@@ -1,5 +1,6 @@
 #include "game/log_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -137,6 +138,12 @@ int LogState::CurrentTime() {
   return history ? history->Days : 0;
 }
 
+int LogState::CurrentAct() {
+  auto root = RootState();
+  auto history = root ? root->History() : nullptr;
+  return history ? std::max(history->Act, 0) : 0;
+}
+
 int IndicatorLogState::CurrentValue() {
   auto root = RootState();
   auto indicator = root ? root->Indicator(ID()) : nullptr;
@@ -264,7 +271,10 @@ void LogState::Refresh(PageId Pg) {
 }
 
 void LogState::InitDefaultPages() {
-  for (PageId pg : {kAll, kRound, kNextRound, kReboot, kAct}) {
+  // A log that starts after act 0 (a reason logged for the first time, say) opens the page
+  // of the act in force: its entries belong there, and a page of an act that is over must
+  // keep the end it had, here and in every log above.
+  for (PageId pg : {kAll, kRound, kNextRound, kReboot, kAct + CurrentAct()}) {
     RefreshPage(pg);
     RefreshStats(pg, false, true);
   }

@@ -87,6 +87,8 @@ class LogState : public KeloGameState {
   // Page control.
   void UpdateStats();
   void InitPage(PageId Pg);
+  // Opens the five pages of a log that has none yet: All, Round, NextRound, Reboot and the
+  // page of the history's current act (act 0 without a history).
   void InitDefaultPages();
   void InitRoundPage();
   void Refresh(PageId Pg);
@@ -127,6 +129,7 @@ class LogState : public KeloGameState {
 
  private:
   bool IsPastHistoryLog();
+  int CurrentAct();  // the history's Act; 0 without a history
   std::vector<Entry>& MutableRecords() { return records_.Mutable(); }
 
   bool isContainer_ = false;

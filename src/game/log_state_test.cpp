@@ -175,6 +175,61 @@ TEST(LogPages, ActPagesSealWhenTheNextActBegins) {
   EXPECT_TRUE(t.ex->Entries("Act", 2).empty());
 }
 
+// A leaf that first appears in a later act (a reboot reason seen for the first time)
+// starts on that act's page: its entries count in the act in which they happen, and the
+// act-0 page of the logs above it stays as it was when act 0 ended.
+TEST(LogPages, ALeafStartedInALaterActOpensThatActsPage) {
+  struct Case {
+    const char* name;
+    bool byEntry;  // started by its first entry, or by the day's refresh before it
+  } cases[] = {{"first entry", true}, {"day's refresh", false}};
+  for (const Case& c : cases) {
+    Tree t;
+    t.log->UpdateStats();
+    t.ex->NewEntry(std::nullopt, 1, true);
+    t.Day(10);
+    t.history->IncreaseAct();  // act 1 from day 10
+    t.Day(5);
+    t.history->IncreaseAct();  // act 2 from day 15
+    t.Day(5);
+    auto reboot = t.root->Log("Reboot");
+    auto late = t.root->RebootLog({std::string("late")});
+    ASSERT_TRUE(late);
+    if (!c.byEntry) t.Day(0);
+    late->NewEntry(std::nullopt, 0, true);
+    t.Day(4);
+    late->NewEntry(std::nullopt, 0, true);
+    t.Day(6);  // day 30
+
+    for (int act : {0, 1}) {
+      EXPECT_FALSE(late->Indexes.Contains(LogState::kAct + act)) << c.name << ": act " << act;
+      EXPECT_TRUE(late->Entries("Act", act).empty()) << c.name << ": act " << act;
+      EXPECT_EQ(late->Statistics("Act", act).Start, -1) << c.name << ": act " << act;
+      EXPECT_EQ(reboot->Statistics("Act", act).EntryCount, 0) << c.name << ": act " << act;
+    }
+    EXPECT_EQ(late->Entries("Act", 2).size(), 2u) << c.name;
+    EXPECT_EQ(late->Statistics("Act", 2).EntryCount, 2) << c.name;
+    EXPECT_EQ(late->Statistics("Act", 2).Start, 20) << c.name;
+    EXPECT_EQ(reboot->Statistics("Act", 2).EntryCount, 2) << c.name;
+    EXPECT_EQ(reboot->Statistics(LogState::kAll).EntryCount, 2) << c.name;
+    EXPECT_EQ(late->Statistics("Reboot", 0).EntryCount, 2) << c.name;
+    EXPECT_EQ(late->Statistics("NextRound", 0).EntryCount, 2) << c.name;
+
+    EXPECT_EQ(t.log->Statistics("Act", 0).End(), 10) << c.name << ": act 0 ended on day 10";
+    EXPECT_EQ(t.log->Statistics("Act", 1).End(), 15) << c.name << ": act 1 ended on day 15";
+    EXPECT_EQ(t.log->Statistics("Act", 2).End(), 30) << c.name;
+    EXPECT_EQ(t.log->Statistics("Act", 0).EntryCount, 1) << c.name;
+
+    // The next act seals the late leaf's first page like any other.
+    t.history->IncreaseAct();
+    late->NewEntry(std::nullopt, 0, true);
+    EXPECT_EQ(late->Entries("Act", 2).size(), 2u) << c.name;
+    EXPECT_EQ(late->Entries("Act", 3).size(), 1u) << c.name;
+    EXPECT_EQ(reboot->Statistics("Act", 2).EntryCount, 2) << c.name;
+    EXPECT_EQ(reboot->Statistics("Act", 3).EntryCount, 1) << c.name;
+  }
+}
+
 TEST(LogPages, RoundPagesMoveOnEachRound) {
   Tree t(false);
   t.log->UpdateStats();

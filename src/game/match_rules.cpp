@@ -1,5 +1,6 @@
 #include "game/match_rules.h"
 
+#include "game/effect_states.h"
 #include "game/history_state.h"
 #include "game/indicator_state.h"
 #include "game/log_state.h"
@@ -73,6 +74,12 @@ bool HandleRebootRule::RuleCondition() {
 
 void HandleRebootRule::RuleLogic() {
   auto root = GameState();
+  // Restoring "Effects" puts every effect back to its configuration without its disable
+  // reaction, so the effects that are on end first: a freeze then ends with its effect even
+  // on an indicator that is not reset. Before the indicators are restored, so that their
+  // configured values win over what ending an effect undid.
+  for (const auto& effect : root->EffectList())
+    if (effect->Enabled()) effect->Disable();
   if (ResetIndicators)
     for (const std::string& id : *ResetIndicators) Require(root->Indicator(id), "indicator", id)->RestoreDefault();
   Require(root->Effects(), "state", "Effects")->RestoreDefault();

@@ -28,9 +28,9 @@ class HandleGameoverRule : public KeloGameRule {
   void RuleLogic() override;
 };
 
-// Passes while the reboot request is pending. In this order: each indicator of
-// ResetIndicators restores its defaults (and logs the new rate), "Effects" restores its
-// defaults, a running quiz ends, the root log starts a new reboot page, the reboot is
+// Passes while the reboot request is pending. In this order: every effect that is on is
+// disabled (so a freeze ends with it), each indicator of ResetIndicators restores its
+// defaults (and logs the new rate), "Effects" restores its defaults, a running quiz ends, the root log starts a new reboot page, the reboot is
 // filed as one entry (no name, value 0) in the log reached from "Log.Reboot" by the
 // ":"-separated parts of the request, passed on to that log's past-history twin, and the
 // request is emptied. The match goes on. Every state named here must exist (RuleError).

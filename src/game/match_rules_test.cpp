@@ -12,6 +12,8 @@
 namespace ZeltCardKeloGame::flowtest {
 namespace {
 
+using ZeltUtility::Json;
+
 // A state whose restore fails, to see what a failed gameover leaves behind.
 class BrokenState : public KeloGameState {
   KELO_STATE(BrokenState)
@@ -167,6 +169,50 @@ TEST(HandleRebootRule, ResetsIndicatorsAndEffectsAndFilesTheReasonOnce) {
   EXPECT_EQ(an->Rate, 10) << "no list resets no indicator";
   EXPECT_EQ(EntryCount(m.root->RebootLog({"an"})), 1u) << "one level below Reboot";
   EXPECT_EQ(EntryCount(StateAs<LogState>(m.root->Get("PastHistory.Log.Reboot.an"))), 1u);
+}
+
+// A freeze lasts exactly while its effect is on, so the reboot that ends the effects ends
+// their freezes too, whether or not it resets the indicator; the configured values of the
+// indicators it resets still win, and an effect that was off undoes nothing.
+TEST(HandleRebootRule, EndingTheEffectsEndsTheirFreezes) {
+  Json document = FlowDocument();
+  for (const char* id : {"ai", "law"})
+    document["States"].push_back(Json{{"StateID", std::string("Indicators.") + id},
+                                      {"Class", "Indicator"},
+                                      {"Parameters", {{"MinRate", 0}, {"MaxRate", 100}, {"Rate", 50}, {"Frozen", true}}}});
+  for (const char* id : {"ex", "an", "ai", "law"}) {
+    if (std::string(id) != "ex") document["States"].push_back(Json{{"StateID", std::string("Effects.") + id}});
+    document["States"].push_back(Json{{"StateID", std::string("Effects.") + id + ".freeze"},
+                                      {"Class", "FreezeEffect"},
+                                      {"Parameters", {{"MaxRounds", 50}}}});
+  }
+  RuleBench bench{FlowTree(document)};
+  auto root = bench.root;
+  struct Case {
+    const char* indicator;
+    bool effectOn;
+    bool frozenAfter;
+  } cases[] = {
+      {"ex", true, false},   // reset, configured unfrozen
+      {"an", true, false},   // not reset: only the end of its effect unfreezes it
+      {"ai", true, true},    // reset, configured frozen
+      {"law", false, true},  // not reset, frozen by its configuration, effect off
+  };
+  for (const Case& c : cases)
+    if (c.effectOn) root->Effect("freeze", c.indicator)->Enable();
+  for (const Case& c : cases) ASSERT_TRUE(root->Indicator(c.indicator)->Frozen) << c.indicator;
+
+  auto reboot = bench.Add<HandleRebootRule>();
+  reboot->ResetIndicators = Strings{"ex", "ai"};
+  root->RebootRequest()->RequestData = "ex:high";
+  bench.Run(reboot);
+  for (const Case& c : cases) {
+    auto indicator = root->Indicator(c.indicator);
+    EXPECT_EQ(indicator->Frozen, c.frozenAfter) << c.indicator;
+    EXPECT_FALSE(root->Effect("freeze", c.indicator)->Enabled()) << c.indicator;
+    indicator->AlterRate(5);
+    EXPECT_EQ(indicator->Rate, c.frozenAfter ? 50 : 55) << c.indicator;
+  }
 }
 
 TEST(HandleRebootRule, StatesThatCannotExistAreRuleErrors) {

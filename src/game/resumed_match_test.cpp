@@ -9,6 +9,7 @@
 // and so which card a weighted draw picks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,7 +31,12 @@ namespace {
 
 using ZeltCardGameEngine::Random;
 
-std::filesystem::path SourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+// KELO_SOURCE_DIR first, as CTest sets it: __FILE__ is relative when the compiler cache
+// rewrites the paths below its base directory.
+std::filesystem::path SourceDir() {
+  if (const char* root = std::getenv("KELO_SOURCE_DIR"); root && *root) return root;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
 
 struct Draws {
   Random::State rule = KeloGameRule::Rand().GetState();

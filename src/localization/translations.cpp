@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "reflect/json_depth.h"
 #include "runtime/log.h"
 #include "runtime/run_on_worker.h"
 
@@ -38,21 +39,26 @@ LoadOutcome ReadTable(const AssetCatalogue& catalogue, const std::string& code) 
   const ZeltUtility::TextAsset* asset = load.First();
   if (asset == nullptr) return Failure("File not found: " + code);
 
-  const std::string damaged = "Translation table \"" + code + "\" is damaged: ";
+  const std::string file = asset->location.File().string();
+  // One line that says which table, what is wrong and which file to mend.
+  const auto damaged = [&](const std::string& problem) {
+    return Failure("Translation table \"" + code + "\" is damaged: " + problem + " (" + file + ")");
+  };
+  if (auto problem = ZeltUtility::JsonDepthProblem(asset->text); !problem.empty()) return damaged(problem);
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(asset->text);
   } catch (const nlohmann::json::exception& error) {
-    return Failure(damaged + error.what());
+    return damaged(error.what());
   }
   load.Release();  // the text is parsed; nothing refers to it any more
-  if (!document.is_object()) return Failure(damaged + "it is not a JSON object");
+  if (!document.is_object()) return damaged("it is not a JSON object");
 
   LoadOutcome outcome;
   outcome.table.reserve(document.size());
   for (auto& [key, value] : document.items()) {
     if (!value.is_string()) {
-      return Failure(damaged + "the value of \"" + key + "\" is not a text");
+      return damaged("the value of \"" + key + "\" is not a text");
     }
     outcome.table.insert_or_assign(key, std::move(value.get_ref<std::string&>()));
   }

@@ -268,10 +268,11 @@ TEST_F(TranslationsTest, ADamagedTableIsReportedByLanguageAndNeverUsed) {
       R"(["hello", "hola"])",          // not an object
       R"({"hello": "hola", "n": 1})",  // a value that is not a text
       R"({"hello": {"text": "hola"}})",
+      "{\"hello\": " + std::string(100000, '[') + std::string(100000, ']') + "}",  // too deep to walk
   };
   WriteText(Preferences::DefaultFile(), R"({"kelo_lang": "es"})");
   for (const std::string& text : damaged) {
-    SCOPED_TRACE("table: " + text);
+    SCOPED_TRACE("table: " + text.substr(0, 40));
     WriteTable("es", text);
     Make();
     LogCapture log;
@@ -280,6 +281,7 @@ TEST_F(TranslationsTest, ADamagedTableIsReportedByLanguageAndNeverUsed) {
     EXPECT_FALSE(translations->IsTableLoaded());
     EXPECT_TRUE(translations->LOCALIZATION().empty());
     EXPECT_EQ(log.Count(LogLevel::Error, "Translation table \"es\" is damaged: "), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "es.json)"), 1u);  // the file to mend
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 
     WriteTable("es", R"({"hello": "hola"})");  // repaired: the next look-up reads it

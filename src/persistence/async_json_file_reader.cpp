@@ -8,6 +8,7 @@
 
 #include "crypto/encryptor.h"
 #include "crypto/key_material.h"
+#include "reflect/reflect.h"
 #include "runtime/log.h"
 #include "runtime/run_on_worker.h"
 
@@ -59,10 +60,14 @@ Task<std::optional<std::string>> AsyncJsonFileReader::LoadJsonFileAsStream(std::
   std::string out(bytes.size(), '\0');
   TextView cipherText(bytes);
   std::istream cipher(&cipherText);
-  auto plain = encryptor.DecryptionStream(cipher);
-  plain.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<std::size_t>(plain.gcount()));
-  plain.Close();
+  try {
+    auto plain = encryptor.DecryptionStream(cipher);
+    plain.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<std::size_t>(plain.gcount()));
+    plain.Close();
+  } catch (const std::exception& error) {
+    throw ConfigError(result.First()->location.File().string(), error.what());
+  }
   co_return out;
 }
 

@@ -53,6 +53,7 @@ struct AsyncDirectoryLoader {
 
 }  // namespace ZeltUtility
 
+#include "reflect/json_depth.h"
 #include "runtime/log.h"
 
 namespace ZeltUtility {
@@ -61,6 +62,10 @@ template <class T>
 Task<T> AsyncJsonFileReader::ReadAs(std::string fileName) {
   std::optional<std::string> text = co_await Read(fileName);
   if (!text || text->empty()) co_return T{};
+  if (auto problem = JsonDepthProblem(*text); !problem.empty()) {
+    LogError("Failed to parse asset: " + AddressOf(fileName) + ", " + problem);
+    co_return T{};
+  }
   try {
     co_return Json::parse(*text).get<T>();
   } catch (const Json::exception& e) {

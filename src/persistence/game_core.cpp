@@ -10,6 +10,20 @@
 
 namespace ZeltUtility {
 
+namespace {
+
+// The file of the configuration asset, for messages; the label when the catalogue has none.
+std::string ConfigurationAssetFile() {
+  const auto catalogue = AsyncJsonFileReader::Catalogue();
+  if (catalogue) {
+    const auto locations = catalogue->LocationsForLabel("KeloConfig");
+    if (!locations.empty()) return locations.front().File().string();
+  }
+  return "KeloConfig";
+}
+
+}  // namespace
+
 GameCore::GameCore(SaveSystem& Saves) : saves_(Saves) {}
 
 Task<void> GameCore::InitGameCore() {
@@ -37,8 +51,10 @@ Task<void> GameCore::InitGameCore() {
   if (config) {
     try {
       factory.emplace(*config);
-    } catch (...) {
-      factoryError = std::current_exception();
+    } catch (const std::exception& error) {
+      // The graph reader's message says what is wrong and where in the bytes; the player (or
+      // support) also needs to know which file to replace.
+      factoryError = std::make_exception_ptr(ConfigError(ConfigurationAssetFile(), error.what()));
     }
     config.reset();
   }
@@ -57,6 +73,7 @@ Task<void> GameCore::InitGameCore() {
     if (error) std::rethrow_exception(error);
   if (!factory) throw ConfigError("KeloConfig", "the configuration asset could not be loaded");
 
+  resumedSavedState_ = saved != nullptr;
   gameService_ = std::make_shared<ZeltCardKeloGame::KeloGameService>(*factory, std::move(saved));
   gameState_ = gameService_->GameState();
   if (past) {

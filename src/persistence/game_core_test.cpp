@@ -102,6 +102,11 @@ TEST(AsyncJsonFileReader, ReadsByAddressLabelAndKey) {
   EXPECT_TRUE(missing.empty());
   EXPECT_EQ(log.Count(LogLevel::Error, "File not found: it"), 1u);
 
+  testing::WriteText(launch.content / "i18n/en.json", "{\"loading\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  auto deep = launch.scheduler.RunUntilComplete(AsyncJsonFileReader::ReadAs<std::map<std::string, std::string>>("en"));
+  EXPECT_TRUE(deep.empty());
+  EXPECT_EQ(log.Count(LogLevel::Error, "Failed to parse asset: en, JSON nested deeper than 512 levels"), 1u);
+
   auto plain = launch.scheduler.RunUntilComplete(AsyncJsonFileReader::LoadJsonFileAsStream("KeloConfig", std::nullopt));
   ASSERT_TRUE(plain);
   EXPECT_EQ(*plain, testing::ReadText(launch.content / "conf.txt")) << "no key: the bytes unchanged";

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "reflect/json_depth.h"
 namespace ZeltUtility {
 
 NotificationDataSaveSystem& NotificationDataSaveSystem::Shared() {
@@ -33,6 +34,7 @@ void NotificationDataSaveSystem::SaveData(const std::string& key, std::vector<st
 std::vector<std::string> NotificationDataSaveSystem::RetrieveData(const std::string& key) const {
   const std::string text = preferences_.GetString(key, "");
   if (text.empty()) return {};
+  CheckJsonDepth(text, "preference " + key);
   return nlohmann::json::parse(text).get<std::vector<std::string>>();
 }
 

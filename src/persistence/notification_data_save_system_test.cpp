@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reflect/json_depth.h"
 #include "runtime/test_support.h"
 
 namespace ZeltUtility {
@@ -42,6 +43,16 @@ TEST_F(FreshLists, AnAbsentOrEmptyValueIsAnEmptyList) {
   EXPECT_EQ(lists.RetrieveData(NotificationDataSaveSystem::MILESTONE_AC), List{});
   lists.SaveData(NotificationDataSaveSystem::MILESTONE_AC, {"x"}, true);
   EXPECT_EQ(lists.RetrieveData(NotificationDataSaveSystem::MILESTONE_AC), List{"x"});
+}
+
+TEST_F(FreshLists, AValueNestedTooDeeplyIsAnErrorNamingItsKey) {
+  preferences.SetString(NotificationDataSaveSystem::CHARACTERS, std::string(100000, '[') + std::string(100000, ']'));
+  try {
+    lists.RetrieveData(NotificationDataSaveSystem::CHARACTERS);
+    ADD_FAILURE() << "accepted";
+  } catch (const JsonDepthError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("preference kelo_fresh_characters: JSON nested deeper than 512", 0), 0u) << e.what();
+  }
 }
 
 }  // namespace

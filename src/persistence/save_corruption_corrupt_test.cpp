@@ -119,12 +119,12 @@ const std::vector<Subject>& Subjects() {
        [](const ValidFiles& v) {
          return std::vector<std::pair<std::string, std::string>>{{"data", v.data}, {"data_tmp_bkp", v.dataTmpBkp}};
        },
-       {true, kState, kPastBackup, "STATE FILE ERROR: "}},
+       {true, kState, kPastBackup, "PAST STATE FILE ERROR: "}},
       {"data_tmp_bkp", [](const ValidFiles& v) -> const std::string& { return v.dataTmpBkp; },
        [](const ValidFiles& v) {
          return std::vector<std::pair<std::string, std::string>>{{"data", v.data}, {"data_tmp", ""}};
        },
-       {true, kState, kState, "BACKUP STATE FILE ERROR: "}},
+       {true, kState, kState, "BACKUP PAST STATE FILE ERROR: "}},
       {kAsset, [](const ValidFiles& v) -> const std::string& { return v.asset; },
        [](const ValidFiles& v) {
          return std::vector<std::pair<std::string, std::string>>{{"data", v.data}, {"data_bkp", v.dataBkp}};
@@ -218,7 +218,13 @@ TEST_P(CorruptLaunch, StartsFromWhatIsLeftAndNeverCrashes) {
 
     ::testing::internal::CaptureStdout();
     if (!expected.starts) {
-      EXPECT_ANY_THROW(launch.scheduler.RunUntilComplete(core->InitGameCore()));
+      try {
+        launch.scheduler.RunUntilComplete(core->InitGameCore());
+        ADD_FAILURE() << "started";
+      } catch (const std::exception& error) {
+        // Whatever is wrong inside, the message names the file to replace.
+        EXPECT_EQ(std::string(error.what()).rfind((launch.content / kAsset).string() + ": ", 0), 0u) << error.what();
+      }
       ::testing::internal::GetCapturedStdout();
       EXPECT_FALSE(core->CoreInitialized());
       for (const auto& [name, content] : subject.others(Valid()))
@@ -230,8 +236,13 @@ TEST_P(CorruptLaunch, StartsFromWhatIsLeftAndNeverCrashes) {
     ASSERT_TRUE(core->CoreInitialized());
     ASSERT_NE(core->GameState(), nullptr);
     EXPECT_EQ(Counter(*core->GameState()), expected.state);
+    EXPECT_EQ(core->ResumedSavedState(), expected.state != kFresh) << "decided from what was read";
     EXPECT_EQ(PastCounter(core->GameState()->PastHistory()), expected.past);
-    EXPECT_NE(printed.find(expected.message), std::string::npos) << printed;
+    EXPECT_NE(("\n" + printed).find("\n" + std::string(expected.message)), std::string::npos) << printed;
+    EXPECT_NE(printed.find("data has been moved to \"" + (launch.data / (file + ".corrupt")).string() + "\"!\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("deleted"), std::string::npos) << printed;
     EXPECT_FALSE(fs::exists(launch.data / file)) << "the damaged file no longer stands under its name";
     ASSERT_TRUE(fs::exists(launch.data / (file + ".corrupt")));
     EXPECT_EQ(ReadText(launch.data / (file + ".corrupt")), bytes) << "set aside as it was, for support";

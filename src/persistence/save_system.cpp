@@ -23,20 +23,34 @@ namespace fs = std::filesystem;
 using ZeltCardKeloGame::KeloRootState;
 using StatePtr = std::shared_ptr<KeloRootState>;
 
-// The read-failure reports, on the standard output. Support reads these texts; they still say
-// "deleted" although the file is now set aside.
-constexpr std::string_view kStateFileError =
-    "STATE FILE ERROR: {0}\nATTENTION: State data has been deleted!\n";
+// The read-failure reports, on the standard output, in the form support has always read:
+// {0} is the error's message, {1} what became of the file (SetAsideUnreadableFile).
+constexpr std::string_view kStateFileError = "STATE FILE ERROR: {0}\nATTENTION: State data {1}!\n";
 constexpr std::string_view kBackupStateFileError =
-    "BACKUP STATE FILE ERROR: {0}\nATTENTION: State data has been deleted!\n";
+    "BACKUP STATE FILE ERROR: {0}\nATTENTION: State data {1}!\n";
 constexpr std::string_view kPastStateFileError =
-    "PAST STATE FILE ERROR: {0}\nATTENTION: Past state data has been deleted!\n";
+    "PAST STATE FILE ERROR: {0}\nATTENTION: Past state data {1}!\n";
+constexpr std::string_view kBackupPastStateFileError =
+    "BACKUP PAST STATE FILE ERROR: {0}\nATTENTION: Past state data {1}!\n";
 
 // Any thread: one whole report per call, flushed at once so that it is not lost in a crash.
-void Report(std::string_view text, std::string_view message) {
-  const std::string line = fmt::format(fmt::runtime(text), message);
+void Report(std::string_view text, std::string_view message, std::string_view outcome) {
+  const std::string line = fmt::format(fmt::runtime(text), message, outcome);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
+}
+
+// Worker thread: the tree in path; an unreadable file is set aside and reported with report.
+StatePtr ReadOrSetAside(const fs::path& path, const ObscureEncryption::Encryptor& encryptor,
+                        std::string_view report) {
+  std::string failure;
+  try {
+    return ReadStateFile(path, encryptor);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  Report(report, failure, SetAsideUnreadableFile(path));
+  return nullptr;
 }
 
 fs::path BackupPath(const fs::path& path) {
@@ -54,7 +68,19 @@ SaveSystem& SaveSystem::Shared() {
 
 const fs::path& SaveSystem::Folder() {
   if (!folder_) {
-    folder_ = settings_.dataFolder.empty() ? ApplicationDataFolder() : settings_.dataFolder;
+    fs::path folder = settings_.dataFolder.empty() ? ApplicationDataFolder() : settings_.dataFolder;
+    // What no later save could get past is refused now, at start-up, rather than at every answer.
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+      throw SaveFolderError("The save folder \"" + folder.string() + "\" is not a folder");
+    for (const char* name : {kStateFileName, kPastFileName}) {
+      for (const fs::path& file : {folder / name, BackupPath(folder / name)}) {
+        if (fs::is_directory(file, error))
+          throw SaveFolderError("\"" + file.string() +
+                                "\" is a folder where a save file belongs: move it away to save the game");
+      }
+    }
+    folder_ = std::move(folder);
   }
   return *folder_;
 }
@@ -78,29 +104,20 @@ std::shared_ptr<const ObscureEncryption::Encryptor> SaveSystem::GetEncryptor() {
 }
 
 StatePtr SaveSystem::GetGameStateFromBackup(const fs::path& bkpFilePath,
-                                            const ObscureEncryption::Encryptor& encryptor) {
+                                            const ObscureEncryption::Encryptor& encryptor, bool past) {
   if (!fs::exists(bkpFilePath)) return nullptr;
-  try {
-    return ReadStateFile(bkpFilePath, encryptor);
-  } catch (const std::exception& error) {
-    Report(kBackupStateFileError, error.what());
-  }
-  SetAsideUnreadableFile(bkpFilePath);
-  return nullptr;
+  return ReadOrSetAside(bkpFilePath, encryptor, past ? kBackupPastStateFileError : kBackupStateFileError);
 }
 
 Task<StatePtr> SaveSystem::GetGameState(bool past) {
   const auto encryptor = GetEncryptor();
   const fs::path path = past ? GetPastFilePath() : GetFilePath();
-  auto read = [path, encryptor]() -> StatePtr {
-    if (!fs::exists(path)) return GetGameStateFromBackup(BackupPath(path), *encryptor);
-    try {
-      return ReadStateFile(path, *encryptor);
-    } catch (const std::exception& error) {
-      Report(kStateFileError, error.what());
+  auto read = [path, encryptor, past]() -> StatePtr {
+    if (fs::exists(path)) {
+      if (StatePtr state = ReadOrSetAside(path, *encryptor, past ? kPastStateFileError : kStateFileError))
+        return state;
     }
-    SetAsideUnreadableFile(path);
-    return GetGameStateFromBackup(BackupPath(path), *encryptor);
+    return GetGameStateFromBackup(BackupPath(path), *encryptor, past);
   };
   co_return co_await RunOnWorker(read);
 }
@@ -116,9 +133,8 @@ Task<StatePtr> SaveSystem::GetPastGameState() {
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  Report(kPastStateFileError, failure);
-  auto setAside = [path] { SetAsideUnreadableFile(path); };
-  co_await RunOnWorker(setAside);
+  auto setAside = [path] { return SetAsideUnreadableFile(path); };
+  Report(kPastStateFileError, failure, co_await RunOnWorker(setAside));
   co_return nullptr;
 }
 
@@ -127,23 +143,29 @@ Task<bool> SaveSystem::WriteGameState(StatePtr State, bool savePast) {
   const fs::path path = savePast ? GetPastFilePath() : GetFilePath();
   const auto encryptor = GetEncryptor();
 
-  auto exists = [path] { return fs::exists(path); };
-  if (co_await RunOnWorker(exists)) {
-    // rename(2) replaces the old backup in the same step, so no moment has neither copy.
-    auto rotate = [path] { fs::rename(path, BackupPath(path)); };
-    co_await RunOnWorker(rotate);
-  }
-
   std::string failure;
   try {
+    auto exists = [path] { return fs::exists(path); };
+    if (co_await RunOnWorker(exists)) {
+      // rename(2) replaces the old backup in the same step, so no moment has neither copy.
+      // When it fails, the file is left as it was: still the last good save.
+      auto rotate = [path] { fs::rename(path, BackupPath(path)); };
+      co_await RunOnWorker(rotate);
+    }
     auto write = [path, State, encryptor] { WriteStateFile(path, *State, *encryptor); };
     co_await RunOnWorker(write);
+    lastSaveFailure_.reset();
     co_return true;
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  LogWarning(failure);
+  Failed(failure);
   co_return false;
+}
+
+void SaveSystem::Failed(const std::string& reason) {
+  LogWarning(reason);
+  lastSaveFailure_ = SaveFailure{Folder(), reason};
 }
 
 Task<void> SaveSystem::SaveGameState(StatePtr State, bool savePast, bool deletePastFile) {
@@ -167,19 +189,27 @@ Task<void> SaveSystem::DeleteBackupIfExists(fs::path path) {
 }
 
 Task<void> SaveSystem::DeleteGameState(bool savePast) {
-  if (savePast) {
-    const StatePtr state = co_await GetGameState(false);
-    if (state) {
-      // A tree without a past history has nothing to carry over; the match simply ends.
-      StatePtr past = state->PastHistory();
-      if (past && !co_await WriteGameState(std::move(past), true)) co_return;
+  std::string failure;
+  try {
+    if (savePast) {
+      const StatePtr state = co_await GetGameState(false);
+      if (state) {
+        // A tree without a past history has nothing to carry over; the match simply ends.
+        StatePtr past = state->PastHistory();
+        if (past && !co_await WriteGameState(std::move(past), true)) co_return;
+      }
+    } else {
+      co_await DeleteIfExists(GetPastFilePath());
+      co_await DeleteBackupIfExists(GetPastFilePath());
     }
-  } else {
-    co_await DeleteIfExists(GetPastFilePath());
-    co_await DeleteBackupIfExists(GetPastFilePath());
+    co_await DeleteIfExists(GetFilePath());
+    co_await DeleteBackupIfExists(GetFilePath());
+    lastSaveFailure_.reset();
+    co_return;
+  } catch (const std::filesystem::filesystem_error& error) {
+    failure = error.what();
   }
-  co_await DeleteIfExists(GetFilePath());
-  co_await DeleteBackupIfExists(GetFilePath());
+  Failed(failure);
 }
 
 }  // namespace ZeltUtility

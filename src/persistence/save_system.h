@@ -20,6 +20,13 @@
 // "<file>.corrupt" (not deleted) so that support can still recover it; the same path then
 // holds nothing, so the next save does not rotate the damaged file over a good backup.
 //
+// A save that fails (a read-only or full disk, a folder in the way) never ends the game: it is
+// logged as a warning and kept as LastSaveFailure() until a later save succeeds, so that every
+// front-end can show the player a notice naming the folder and the reason; the files on disk
+// stay the last good save (the state file, or its backup when the failure came after the
+// rotation), and the next save tries again. A folder that can never hold the saves (a file in
+// its place, a folder where a save file belongs) is a SaveFolderError at the first operation.
+//
 // Instances: the game uses the process-wide Shared() instance, whose folder and device
 // identifier are the platform's; tests and tools construct their own with SaveSystemSettings.
 // An instance captures its folder and builds its Encryptor at its first operation, on the
@@ -35,6 +42,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "crypto/encryptor.h"
@@ -42,6 +50,18 @@
 #include "runtime/task.h"
 
 namespace ZeltUtility {
+
+// A save folder that no save could ever use; what() says which path and why, in one line.
+class SaveFolderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Why the last save did not reach the disk.
+struct SaveFailure {
+  std::filesystem::path folder;  // the folder of the save files
+  std::string reason;            // the error's message ("filesystem error: cannot rename: ...")
+};
 
 struct SaveSystemSettings {
   // The folder of the save files. Empty: ApplicationDataFolder(), resolved (and created) at the
@@ -80,13 +100,16 @@ class SaveSystem {
   Task<std::shared_ptr<ZeltCardKeloGame::KeloRootState>> GetPastGameState();
 
   // Writes State to the state file (savePast = false) or the past file (savePast = true),
-  // after rotating the existing file into its backup. A failed write is logged as a warning
-  // with the error's message alone and the task completes normally; the previous content is
-  // then in the backup. With deletePastFile, the past file is deleted afterwards (its backup
+  // after rotating the existing file into its backup. A failure of the existence test, the
+  // rotation or the write is logged as a warning with the error's message alone, kept as
+  // LastSaveFailure(), and the task completes normally: the previous content is then still
+  // the file (a failed rotation) or its backup (a failed write). A save that succeeds clears
+  // LastSaveFailure(). With deletePastFile, the past file is deleted afterwards (its backup
   // is kept) — but only when the write succeeded, so the past history it carries is never
   // dropped before the state that absorbed it is on disk.
-  // Expects: State is not null (std::invalid_argument otherwise). Fails when the rotation or
-  // the deletion fails; later steps then do not run. The task keeps State alive.
+  // Expects: State is not null (std::invalid_argument otherwise). Fails when the deletion of
+  // the past file fails, or with SaveFolderError (see the file comment). The task keeps State
+  // alive.
   Task<void> SaveGameState(std::shared_ptr<ZeltCardKeloGame::KeloRootState> State, bool savePast,
                            bool deletePastFile);
 
@@ -98,19 +121,27 @@ class SaveSystem {
   // file; then the state file and its backup are deleted. If that past write fails, the state
   // files are kept instead, since they are then the only copy of the past history.
   // savePast = false (restart): the past file, the state file and both backups are deleted.
-  // Set-aside ".corrupt" files are left for support in both modes. Fails when a step fails;
-  // later steps then do not run.
+  // Set-aside ".corrupt" files are left for support in both modes. A step that fails is
+  // logged and kept as LastSaveFailure() like a failed save, and the later steps do not run;
+  // success clears it.
   Task<void> DeleteGameState(bool savePast);
 
+  // Why the last SaveGameState or DeleteGameState did not reach the disk; empty when it did
+  // (and before the first). Main thread.
+  const std::optional<SaveFailure>& LastSaveFailure() const { return lastSaveFailure_; }
+
   // The paths of the state file and the past file (backups: + kBackupSuffix). Resolves the
-  // folder on first use; throws when the platform's folder cannot be had. Main thread.
+  // folder on first use; throws when the platform's folder cannot be had, or SaveFolderError
+  // when it cannot hold the saves. Main thread.
   std::filesystem::path GetFilePath();
   std::filesystem::path GetPastFilePath();
 
  private:
   // Worker thread: the backup's tree, or nullptr when it is missing or unreadable.
   static std::shared_ptr<ZeltCardKeloGame::KeloRootState> GetGameStateFromBackup(
-      const std::filesystem::path& bkpFilePath, const ObscureEncryption::Encryptor& encryptor);
+      const std::filesystem::path& bkpFilePath, const ObscureEncryption::Encryptor& encryptor, bool past);
+  // Main thread: logs reason and keeps it as LastSaveFailure().
+  void Failed(const std::string& reason);
   // The write of SaveGameState: true when the new file is complete on disk.
   Task<bool> WriteGameState(std::shared_ptr<ZeltCardKeloGame::KeloRootState> State, bool savePast);
   Task<void> DeleteIfExists(std::filesystem::path path);
@@ -122,6 +153,7 @@ class SaveSystem {
   SaveSystemSettings settings_;
   std::optional<std::filesystem::path> folder_;
   std::shared_ptr<const ObscureEncryption::Encryptor> encryptor_;
+  std::optional<SaveFailure> lastSaveFailure_;
 };
 
 }  // namespace ZeltUtility

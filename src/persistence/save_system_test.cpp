@@ -34,8 +34,11 @@ using Names = std::vector<std::string>;
 
 constexpr const char* kDevice = "5f1c0ffee0ddba11";
 
-const std::string kStateAttention = "\nATTENTION: State data has been deleted!\n";
-const std::string kPastAttention = "\nATTENTION: Past state data has been deleted!\n";
+// The second line of a read report: what became of the unreadable file.
+std::string Attention(const fs::path& file, bool past = false) {
+  return std::string("\nATTENTION: ") + (past ? "Past state" : "State") + " data has been moved to \"" +
+         file.string() + ".corrupt\"!\n";
+}
 
 // A save folder, its save system and the scheduler that drives it, frame by frame.
 class SaveFiles : public ::testing::Test {
@@ -194,7 +197,7 @@ TEST_F(SaveFiles, AnUnreadableStateFileIsReportedSetAsideAndTheBackupUsed) {
     ::testing::internal::CaptureStdout();
     const auto state = Read();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "STATE FILE ERROR: " + error + kStateAttention);
+              "STATE FILE ERROR: " + error + Attention(At("data")));
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(Counter(*state), 1);
     EXPECT_EQ(FileNames(folder.Path()), (Names{"data.corrupt", "data_bkp"}));
@@ -220,8 +223,8 @@ TEST_F(SaveFiles, WhenBothFilesAreUnreadableBothAreReportedAndNothingIsRead) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(Read(), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "STATE FILE ERROR: " + error + kStateAttention + "BACKUP STATE FILE ERROR: " + error +
-                  kStateAttention);
+              "STATE FILE ERROR: " + error + Attention(At("data")) + "BACKUP STATE FILE ERROR: " + error +
+                  Attention(At("data_bkp")));
     EXPECT_EQ(FileNames(folder.Path()), (Names{"data.corrupt", "data_bkp.corrupt"}));
     EXPECT_EQ(ReadText(At("data_bkp.corrupt")), bytes);
   }
@@ -235,7 +238,7 @@ TEST_F(SaveFiles, AnUnreadablePastFileFallsBackToThePastBackup) {
   ::testing::internal::CaptureStdout();
   const auto past = Run(save.GetPastGameState());
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "STATE FILE ERROR: " + error + kStateAttention);
+            "PAST STATE FILE ERROR: " + error + Attention(At("data_tmp"), true));
   EXPECT_EQ(PastCounter(past), 4);
   EXPECT_EQ(FileNames(folder.Path()), (Names{"data_tmp.corrupt", "data_tmp_bkp"}));
 }
@@ -248,9 +251,11 @@ TEST_F(SaveFiles, APastReadThatFailsIsReportedAndYieldsNothing) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(Run(save.GetPastGameState()), nullptr);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.substr(0, out.find("PAST")), "STATE FILE ERROR: " + error + kStateAttention);
-  EXPECT_TRUE(out.find("PAST STATE FILE ERROR: ") != std::string::npos) << out;
-  EXPECT_TRUE(out.ends_with(kPastAttention)) << out;
+  const std::string first = "PAST STATE FILE ERROR: " + error + Attention(At("data_tmp"), true);
+  EXPECT_EQ(out.substr(0, first.size()), first);
+  // The read of the backup itself failed after the file was set aside: nothing left to move.
+  EXPECT_TRUE(out.find("PAST STATE FILE ERROR: ", first.size()) != std::string::npos) << out;
+  EXPECT_TRUE(out.ends_with("\nATTENTION: Past state data was already gone!\n")) << out;
   EXPECT_FALSE(fs::exists(At("data_tmp")));
   EXPECT_TRUE(fs::exists(At("data_tmp.corrupt")));
 }
@@ -343,6 +348,62 @@ TEST_F(SaveFiles, GameOverKeepsTheStateWhenThePastHistoryCannotBeWritten) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
   EXPECT_EQ(FileNames(folder.Path()), (Names{"data", "data_bkp", "data_tmp.partial"}));
   EXPECT_EQ(Counter(*Read()), 5) << "the state, with its past history, is still there";
+}
+
+// A save that cannot reach the disk never ends the game: it is kept for the front-end's notice,
+// the files stay the last good save, and the next save tries again. (The tests run as root,
+// which no read-only folder stops: a folder in the way of the rotation or of the new content
+// stands for a read-only or full disk.)
+TEST_F(SaveFiles, AFailedSaveIsKeptForTheNoticeAndTriedAgainAtTheNextSave) {
+  Save(1);
+  EXPECT_FALSE(save.LastSaveFailure());
+  fs::create_directories(At("data_bkp") / "in the way");  // the rotation cannot replace it
+  LogCapture log;
+  Save(2);
+  ASSERT_TRUE(save.LastSaveFailure());
+  EXPECT_EQ(save.LastSaveFailure()->folder, folder.Path());
+  EXPECT_NE(save.LastSaveFailure()->reason.find("cannot rename"), std::string::npos) << save.LastSaveFailure()->reason;
+  EXPECT_EQ(log.Count(LogLevel::Warning, "cannot rename"), 1u);
+  EXPECT_EQ(CounterOf("data"), 1) << "the last good save stays";
+
+  fs::remove_all(At("data_bkp"));
+  fs::create_directory(At("data.partial"));  // now the new content cannot be written
+  Save(3);
+  ASSERT_TRUE(save.LastSaveFailure());
+  EXPECT_NE(save.LastSaveFailure()->reason.find("cannot create the new content"), std::string::npos);
+  EXPECT_EQ(CounterOf("data_bkp"), 1) << "the last good save, rotated";
+
+  fs::remove(At("data.partial"));
+  Save(4);
+  EXPECT_FALSE(save.LastSaveFailure()) << "a save that succeeds clears the failure";
+  EXPECT_EQ(CounterOf("data"), 4);
+
+  // A game over whose past history cannot be written is kept the same way.
+  fs::create_directories(At("data_tmp.partial"));
+  Run(save.DeleteGameState(true));
+  ASSERT_TRUE(save.LastSaveFailure());
+  EXPECT_EQ(CounterOf("data"), 4);
+}
+
+// What no save could get past is refused at the first operation, in one line naming the path.
+TEST(SaveFolder, AFolderThatCanNeverHoldTheSavesIsAnErrorAtTheStart) {
+  TempFolder temp;
+  Scheduler scheduler;
+  WriteText(temp / "a file", "x");
+  fs::create_directories(temp / "blocked" / "data_bkp" / "something");
+  const std::pair<fs::path, std::string> cases[] = {
+      {temp / "a file", "The save folder \"" + (temp / "a file").string() + "\" is not a folder"},
+      {temp / "blocked", "\"" + (temp / "blocked" / "data_bkp").string() + "\" is a folder where a save file belongs"},
+  };
+  for (const auto& [path, message] : cases) {
+    SaveSystem saves{SaveSystemSettings{path, kDevice}};
+    try {
+      scheduler.RunUntilComplete(saves.GetGameState(false));
+      ADD_FAILURE() << path << " accepted";
+    } catch (const SaveFolderError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+    }
+  }
 }
 
 TEST_F(SaveFiles, ANullStateIsRefusedBeforeAnyFileIsTouched) {

@@ -79,11 +79,12 @@ void WriteStateFile(const fs::path& path, const ZeltCardKeloGame::KeloRootState&
   WriteFileAtomicallyThrough(path, WithSuffix(path, kPartialFileSuffix), bytes, 0600);
 }
 
-void SetAsideUnreadableFile(const fs::path& path) {
+std::string SetAsideUnreadableFile(const fs::path& path) {
   const fs::path aside = WithSuffix(path, kCorruptFileSuffix);
   std::error_code error;
   fs::rename(path, aside, error);
-  if (!error || error == std::errc::no_such_file_or_directory) return;
+  if (!error) return "has been moved to \"" + aside.string() + "\"";
+  if (error == std::errc::no_such_file_or_directory) return "was already gone";
   // Left in place, the file would be rotated over the good backup by the next save; removing
   // it is the lesser loss.
   std::error_code removeError;
@@ -92,6 +93,7 @@ void SetAsideUnreadableFile(const fs::path& path) {
              aside.string() + "\" (" + error.message() + ")" +
              (removeError ? "; it could not be removed either (" + removeError.message() + ")."
                           : "; it was removed."));
+  return removeError ? "could not be moved aside from \"" + path.string() + "\"" : "has been deleted";
 }
 
 }  // namespace ZeltUtility

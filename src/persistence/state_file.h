@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "crypto/encryptor.h"
 #include "game/kelo_root_state.h"
@@ -50,7 +51,10 @@ void WriteStateFile(const std::filesystem::path& path, const ZeltCardKeloGame::K
 // Moves an unreadable file out of the way to `path` + ".corrupt" (replacing an older one), so
 // that support can still recover a save that failed only because of a changed key or a bug.
 // A file that is already gone is no error. Never throws: a move that fails is logged as a
-// warning and the file stays where it is.
-void SetAsideUnreadableFile(const std::filesystem::path& path);
+// warning and the file is removed instead (or, failing that too, stays where it is).
+// Returns what became of the file, as the end of "State data ...": "has been moved to
+// \"<path>.corrupt\"", "has been deleted", "could not be moved aside from \"<path>\"" or
+// "was already gone".
+std::string SetAsideUnreadableFile(const std::filesystem::path& path);
 
 }  // namespace ZeltUtility

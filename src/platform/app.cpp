@@ -30,6 +30,9 @@ bool HeadlessDriver() {
 App::App(AppOptions options) : options_(std::move(options)) {
   headless_ = options_.headless || HeadlessDriver();
   if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Headless there is nowhere to play sound: the dummy driver mixes all the same, without a
+  // real driver's complaints about a missing sound card on the error stream.
+  if (headless_ && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) Fail("SDL could not start");

@@ -73,5 +73,26 @@ TEST(AppTest, DemoSceneMatchesItsReferencePicture) {
   }
 }
 
+// A headless run (a screenshot, a test) opens the sound through the dummy driver: the mixer
+// works, and no driver writes about a missing sound card.
+TEST(AppTest, HeadlessSoundIsQuiet) {
+  Testing::TempContent content;
+  const char* set = std::getenv("SDL_AUDIODRIVER");
+  const std::string previous = set ? set : "";
+  ::unsetenv("SDL_AUDIODRIVER");
+  AppOptions options = Headless(content.root(), 108, 192);
+  options.audio = true;
+  ::testing::internal::CaptureStderr();
+  {
+    App app(options);
+    ASSERT_NE(app.mixer(), nullptr);
+    EXPECT_TRUE(app.mixer()->deviceOpen());
+    app.RunFrames(1);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  if (set) ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+  EXPECT_EQ(err, "");
+}
+
 }  // namespace
 }  // namespace Kelo::Platform

@@ -5,9 +5,11 @@
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/component_registry.h"
+#include "platform/corner_pull_demo.h"
 #include "platform/image.h"
 #include "platform/layout_group.h"
 #include "platform/mesh_renderer.h"
+#include "platform/particle_system.h"
 #include "platform/scroll_view.h"
 #include "platform/slider.h"
 #include "platform/sprite_renderer.h"
@@ -24,6 +26,11 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
   r.Register<Text>("Text").Operation("SetText", &Text::SetText);
   r.Register<SpriteRenderer>("SpriteRenderer");
   r.Register<MeshRenderer>("MeshRenderer");
+  r.Register<ParticleSystem>("ParticleSystem")
+      .Operation("Play", &ParticleSystem::Play)
+      .Operation("Stop", &ParticleSystem::Stop)
+      .Operation("Clear", &ParticleSystem::Clear);
+  r.Register<CornerPullDemo>("CornerPullDemo");
   r.Register<Button>("Button").Operation("Press", &Button::Press);
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
   r.Register<ScrollView>("ScrollView");

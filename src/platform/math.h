@@ -66,6 +66,13 @@ constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
+// Four floats, as a material's vector parameter holds them (a corner's uv in x, y).
+struct Vec4 {
+  float x = 0, y = 0, z = 0, w = 0;
+
+  friend constexpr bool operator==(Vec4 a, Vec4 b) = default;
+};
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
 

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/lifecycle.h"
 #include "platform/settings.h"
+#include "reflect/json_depth.h"
 
 namespace Kelo::Platform {
 
@@ -51,8 +52,11 @@ std::shared_ptr<const nlohmann::json> ReadJsonFile(const std::string& path) {
   if (!in) throw SceneError(path + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
+  const std::string content = text.str();
+  if (auto problem = ZeltUtility::JsonDepthProblem(content); !problem.empty())
+    throw SceneError(path + ": " + problem);
   try {
-    return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.str()));
+    return std::make_shared<const nlohmann::json>(nlohmann::json::parse(content));
   } catch (const nlohmann::json::exception& e) {
     // A syntax error (with its line and column), or out_of_range for a number too large
     // for a double (with the number's text).

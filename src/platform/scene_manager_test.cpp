@@ -93,6 +93,11 @@ TEST_F(SceneManagerTest, FailedLoadsKeepTheActiveSceneAndSayWhy) {
   SceneManager& scenes = engine_.scenes();
   scenes.Load(0);
   content_.WriteFile("scenes/broken.json", "{\"objects\": [");
+  // The builder recurses once per level of children: a deep scene is refused before it runs.
+  std::string deep = "{\"objects\": [";
+  for (int i = 0; i < 100000; ++i) deep += "{\"name\": \"n\", \"children\": [";
+  for (int i = 0; i <= 100000; ++i) deep += "]}";
+  content_.WriteFile("scenes/deep.json", deep);
   struct Case {
     std::shared_ptr<SceneLoad> load;
     const char* reason;
@@ -102,6 +107,7 @@ TEST_F(SceneManagerTest, FailedLoadsKeepTheActiveSceneAndSayWhy) {
       {scenes.LoadAsync("missing"), "missing.json: cannot be read"},
       {scenes.LoadAsync("broken"), "broken.json: "},
       {scenes.LoadAsync("../loading"), "is not a scene name"},
+      {scenes.LoadAsync("deep"), "deep.json: JSON nested deeper than 512 levels"},
   };
   engine_.Tick(16);
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #if __has_include(<linux/openat2.h>) && defined(SYS_openat2)
 #include <linux/openat2.h>
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "reflect/json_depth.h"
 #include "runtime/app_folders.h"
 
 namespace ZeltUtility {
@@ -250,9 +252,12 @@ AssetCatalogue::AssetCatalogue(std::vector<fs::path> roots) : roots_(std::move(r
     }
     std::ifstream in(index, std::ios::binary);
     if (!in) throw AssetCatalogueError(index.string() + ": cannot be read");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto problem = JsonDepthProblem(text); !problem.empty())
+      throw AssetCatalogueError(index.string() + ": not valid JSON: " + problem);
     Json document;
     try {
-      document = Json::parse(in);
+      document = Json::parse(text);
     } catch (const nlohmann::json::exception& e) {
       // A syntax error (with its line and column), or out_of_range for a number too large
       // for a double (with the number's text).

@@ -130,18 +130,20 @@ TEST_F(Catalogue, IndexEntriesThatLeaveTheRootAreRejected) {
   EXPECT_THROW(Make(), AssetCatalogueError) << "not JSON";
 }
 
-// An index that is not JSON at all: a syntax error, and a number no double holds, which the
-// parser reports as out of range rather than as a syntax error.
+// An index that is not JSON at all: a syntax error, a number no double holds, which the
+// parser reports as out of range rather than as a syntax error, and nesting too deep to walk.
 TEST_F(Catalogue, IndexThatIsNotJsonNamesTheFileAndThePlace) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::string deep = "{\"labels\": {\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  const std::pair<std::string, const char*> cases[] = {
       {"{\"labels\":\n {\"a\": }}", "parse error at line 2, column 8"},
       {R"({"addresses": {"n": 1e999}})", "number overflow parsing '1e999'"},
+      {deep, "JSON nested deeper than 512 levels"},
   };
   for (const auto& [text, problem] : cases) {
     WriteText(generated() / "assets.json", text);
     try {
       Make();
-      ADD_FAILURE() << text << " was accepted";
+      ADD_FAILURE() << text.substr(0, 40) << " was accepted";
     } catch (const AssetCatalogueError& error) {
       const std::string message = error.what();
       EXPECT_EQ(message.rfind((generated() / "assets.json").string() + ": not valid JSON: ", 0), 0u) << message;

@@ -47,6 +47,10 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
 
 }  // namespace
 
+void SetConsoleLevel(LogLevel lowest) {
+  Console().set_level(ToSpdlog(lowest));
+}
+
 void Log(LogLevel level, std::string_view message) {
   {
     auto& registry = Registry();

@@ -28,6 +28,11 @@ inline void LogError(std::string_view message) {
   Log(LogLevel::Error, message);
 }
 
+// The lowest level written to the console from now on (Information until changed); captures
+// still record every message. For a front-end whose screen is the console (the terminal game),
+// which keeps the information and warnings off its screen unless asked for them.
+void SetConsoleLevel(LogLevel lowest);
+
 // Records every message logged while it is alive (from any thread), in order, in addition to
 // the console output. Several captures may be alive at once; each sees every message.
 // Meant for tests asserting what was logged. Not copyable; destroy it on any thread.

@@ -31,5 +31,21 @@ TEST(Log, CapturesLevelsAndPlainTextsFromAnyThread) {
   EXPECT_EQ(outer.Entries().back().message, "after the inner capture ended");
 }
 
+TEST(Log, TheConsoleLevelHidesLowerLevelsFromTheConsoleButNotFromCaptures) {
+  LogCapture capture;
+  ::testing::internal::CaptureStderr();
+  SetConsoleLevel(LogLevel::Error);
+  LogInformation("Table card: quiet");
+  LogWarning("a quiet warning");
+  LogError("a loud error");
+  SetConsoleLevel(LogLevel::Information);
+  LogInformation("loud again");
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(console.find("quiet"), std::string::npos) << console;
+  EXPECT_NE(console.find("a loud error"), std::string::npos) << console;
+  EXPECT_NE(console.find("loud again"), std::string::npos) << console;
+  EXPECT_EQ(capture.Entries().size(), 4u);
+}
+
 }  // namespace
 }  // namespace ZeltUtility

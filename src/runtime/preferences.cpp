@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "reflect/json_depth.h"
 #include "runtime/app_folders.h"
 #include "runtime/atomic_file.h"
 #include "runtime/log.h"
@@ -41,15 +42,16 @@ void Preferences::Load() {
     return;
   }
 
-  std::string problem;
+  std::string problem = JsonDepthProblem(text);
   try {
+    if (!problem.empty()) throw std::runtime_error(problem);
     auto parsed = nlohmann::ordered_json::parse(text);
     if (parsed.is_object()) {
       values_ = std::move(parsed);
       return;
     }
     problem = "not a JSON object";
-  } catch (const nlohmann::json::exception& e) {  // parse_error, and out_of_range for a number too large
+  } catch (const std::exception& e) {  // parse_error, out_of_range for a number too large, depth
     problem = e.what();
   }
 

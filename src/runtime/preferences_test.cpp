@@ -104,6 +104,23 @@ TEST_F(PreferencesFile, ADamagedFileIsSetAsideAndDefaultsAreUsed) {
   }
 }
 
+// Saving dumps the values recursively: a well-formed file nested 100,000 levels deep is set
+// aside like any damaged one instead of running the stack out at the next save.
+TEST_F(PreferencesFile, AFileNestedTooDeeplyIsSetAside) {
+  std::string deep = "{";
+  for (int i = 0; i < 100000; ++i) deep += "\"a\": {";
+  deep += std::string(100001, '}');
+  WriteText(file(), deep);
+  LogCapture log;
+  Preferences preferences(file());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "nested deeper than 512 levels"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning, file().string()), 1u);
+  EXPECT_FALSE(preferences.HasKey("a"));
+  preferences.SetString("kelo_lang", "es");
+  preferences.Save();
+  EXPECT_EQ(Preferences(file()).GetString("kelo_lang"), "es");
+}
+
 TEST_F(PreferencesFile, FailuresAreReportedNotHidden) {
   Preferences preferences(file());
   EXPECT_THROW(preferences.SetFloat("musicVolume", std::nanf("")), std::invalid_argument);

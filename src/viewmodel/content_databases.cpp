@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "reflect/json_depth.h"
 #include "runtime/app_folders.h"
 
 namespace ZeltViewModel {
@@ -79,6 +80,8 @@ std::string Identifier(const Json& entry, std::string_view name, const Place& pl
 }
 
 Json ParseDocument(std::string_view text, const std::string& source) {
+  if (auto problem = ZeltUtility::JsonDepthProblem(text); !problem.empty())
+    throw ContentDatabaseError(source + ": " + problem);
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& error) {  // parse_error, and out_of_range for a number too large

@@ -73,9 +73,10 @@ TEST(ContentDatabases, LoadsTheThreeFilesWithTheirDefaults) {
 TEST(ContentDatabases, AFaultyFileIsAnErrorNamingTheFileAndTheEntry) {
   struct Case {
     const char* file;
-    const char* text;
+    std::string text;
     std::string message;  // after "<source>: "
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::vector<Case> cases = {
       {"characters", R"({"characters": [{"name": "a"}, {"artworks": []}]})",
        "characters[1]: missing \"name\""},
@@ -109,6 +110,8 @@ TEST(ContentDatabases, AFaultyFileIsAnErrorNamingTheFileAndTheEntry) {
       {"achievements", R"({"achievements": {"id": "a"}})",
        "achievements: expected a list of entries"},
       {"achievements", R"([{"id": "a",}])", "not valid JSON: "},
+      {"characters", R"([{"name": "a", "artworks": )" + deep + "}]", "JSON nested deeper than 512 levels"},
+      {"missions", "{\"missions\": " + deep + "}", "JSON nested deeper than 512 levels"},
   };
   for (const Case& c : cases) {
     const std::string source = std::string(c.file) + ".json";
@@ -116,7 +119,7 @@ TEST(ContentDatabases, AFaultyFileIsAnErrorNamingTheFileAndTheEntry) {
       if (std::string(c.file) == "characters") CharactersDB::Parse(c.text, source);
       if (std::string(c.file) == "missions") MissionsDB::Parse(c.text, source);
       if (std::string(c.file) == "achievements") AchievementsDB::Parse(c.text, source);
-      ADD_FAILURE() << "no error for " << c.text;
+      ADD_FAILURE() << "no error for " << c.text.substr(0, 80);
     } catch (const ContentDatabaseError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(source + ": " + c.message, 0), 0u)
           << "got: " << error.what() << "\nwanted: " << source << ": " << c.message;
