@@ -10,21 +10,12 @@
 #include "view/card/card_drag_controller.h"
 #include "view/card/card_shape3.h"
 
-// Until the platform's corner glow lands, the material is not written.
-#if __has_include("platform/particle_system.h")
-#define KELO_CARD_GLOW 1
-#else
-#define KELO_CARD_GLOW 0
-#endif
-
 namespace ZeltViewGraphics {
 
 using Kelo::Platform::Color;
 using Kelo::Platform::Vec2;
 using Kelo::Platform::Vec3;
-#if KELO_CARD_GLOW
 using Kelo::Platform::Vec4;
-#endif
 
 namespace {
 
@@ -44,9 +35,7 @@ int FeedbackCorner(Vec2 d) {
   return -1;
 }
 
-#if KELO_CARD_GLOW
 constexpr Vec4 kCornerUv[4] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}};
-#endif
 // Mirrors the particles' burst towards the card's centre.
 constexpr Vec2 kParticleSign[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
 
@@ -111,9 +100,7 @@ void CardDistorsion::UpdateShape(Vec2 d, bool activeFeedback) {
     cornerListener_(corner, strength);
 
   if (!activeFeedback || corner < 0) {
-#if KELO_CARD_GLOW
     if (meshRenderer_) meshRenderer_->SetFloat("_Corner_fade", CornerFade(strength));
-#endif
   } else if (activeCorners_[corner]) {
     UpdateMaterial(corner, strength);
   }
@@ -122,13 +109,11 @@ void CardDistorsion::UpdateShape(Vec2 d, bool activeFeedback) {
 
 void CardDistorsion::UpdateMaterial(int c, float s) {
   if (c < 0 || c > 3) return;
-#if KELO_CARD_GLOW
   if (meshRenderer_) {
     meshRenderer_->SetFloat("_Corner_fade", CornerFade(s));
     meshRenderer_->SetVector("_Corner", kCornerUv[c]);
     meshRenderer_->glowColor = cornerColors[c];
   }
-#endif
   if (!disintegrationParticles) return;
   if (s > particlesSystemThreshold) {
     auto& particles = *disintegrationParticles;
