@@ -5,6 +5,7 @@
 
 #include "platform/game_object.h"
 #include "platform/mesh_renderer.h"
+#include "platform/particle_system.h"
 #include "platform/settings.h"
 #include "platform/sprite_renderer.h"
 #include "view/card/card_drag_controller.h"
@@ -121,6 +122,10 @@ void CardDistorsion::UpdateMaterial(int c, float s) {
     particles.transform.rotation = beaconsRotation[c];
     const float k = std::min(s, 0.7f) + particleScaleMultiplier;
     particles.transform.scale = Vec3(kParticleSign[c].x * k, kParticleSign[c].y * k, 0);
+    if (auto* system = particles.GetComponent<Kelo::Platform::ParticleSystem>()) {
+      system->colorStart = Lerp(Color{1, 1, 1, 1}, cornerColors[c], 0.6f);
+      system->colorEnd = cornerColors[c].WithAlpha(0);
+    }
     if (!particles.activeSelf()) {
       particles.SetActive(true);
       particles.SendMessage("Play");

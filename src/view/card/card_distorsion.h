@@ -20,7 +20,9 @@
 // s > particlesSystemThreshold, and hidden otherwise.
 //
 // The "material" is the MeshRenderer on this object (its corner-glow parameters); the glow and
-// the particles take the corner's colour from cornerColors.
+// the particles (a ParticleSystem on the particles' object, when there is one) take the
+// corner's colour from cornerColors. The particles' object should not move with the card, so
+// that they stay at the corner the card is sucked into.
 //
 // Scene settings: "controlledRenderer" (the flat picture, a SpriteRenderer), "cardDragController",
 // "disintegrationParticles" (an object, shown and hidden; its components take "Play"),

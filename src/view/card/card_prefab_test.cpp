@@ -42,7 +42,7 @@ TEST(CardPrefabTest, TheDeveloperSceneBuildsTheCardAndPlaysIt) {
     run(2.0);  // held towards the upper left
     EXPECT_EQ(card->activeAnswer, 0);
     EXPECT_TRUE(scene.Find("Game/Card/Beacons/B0")->GetComponent<BeaconController>()->active());
-    EXPECT_TRUE(scene.Find("Game/Card/Body/Picture/Particles")->activeSelf());
+    EXPECT_TRUE(scene.Find("Game/Card/Particles")->activeSelf());
     run(14);  // the other corners, the confirmation, the dice card and its roll
   }
   ZeltViewModel::ViewModel::SetInstance(nullptr);
