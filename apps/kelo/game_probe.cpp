@@ -6,10 +6,16 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/scene_drawing.h"
+#include "platform/button.h"
 #include "platform/selectable.h"
 #include "platform/sprite_renderer.h"
 #include "transitions/screen_manager_behaviour.h"
 #include "transitions/screen_node.h"
+#include "view/card/card_drag_controller.h"
+#include "view/card/dice_roll_controller.h"
+#include "view/death/gameover_loader.h"
+#include "view/death/reboot_loader.h"
+#include "view/flow/loading_scene.h"
 #include "viewmodel/view_model.h"
 
 namespace KeloApp {
@@ -105,21 +111,70 @@ std::vector<ZeltCardKeloGame::IndicatorSafety> GameProbe::PredictedSafety(
   return out;
 }
 
-// The card model's corners: what the player may answer.
+namespace {
+
+// The first component of type T in the active scene (active objects only).
+template <class T>
+T* FindLive(Kelo::Platform::Engine& engine) {
+  auto* scene = engine.scenes().active();
+  if (!scene) return nullptr;
+  T* found = scene->FindObjectOfType<T>();
+  return found && found->isActiveAndEnabled() ? found : nullptr;
+}
+
+}  // namespace
+
+// The card model's corners (what the player may answer) and the drag controller's state.
 CardView GameProbe::Card() const {
   CardView view;
   const auto& model = ZeltViewModel::ViewModel::instance().cardModel();
-  if (!model) return view;
+  auto* drag = FindLive<ZeltViewGraphics::CardDragController>(engine_);
+  if (!model || !drag || !drag->cardSprite) return view;
   view.dice = model->IsDiceCard();
   for (int i = 0; i < 4; ++i) {
     view.responses[i] = model->GetAnswerValue(i);
     view.activeCorners[i] = !model->IsResponseBlocked(i);
   }
+  const GameObject& picture = drag->cardSprite->gameObject();
+  view.present = picture.activeInHierarchy();
+  view.bounds = ScreenRect(picture);
+  view.centre = view.bounds.centre();
+  view.held = drag->ondrag;
+  view.touchable = view.present && drag->readyForTouch && !drag->ondrag && drag->cardDragEnabled &&
+                   !drag->isInSimulationMode;
+  view.activeAnswer = drag->activeAnswer;
+  view.actualStrength = drag->actualStrength;
+  view.chooseStrengthThreshold = drag->chooseStrengthThreshold;
   return view;
 }
 
-std::optional<FramePoint> GameProbe::ContinueButton() const { return std::nullopt; }
-std::optional<FramePoint> GameProbe::DiceButton() const { return std::nullopt; }
-std::optional<FramePoint> GameProbe::DeathButton() const { return std::nullopt; }
+std::optional<FramePoint> GameProbe::ContinueButton() const {
+  auto* loading = FindLive<ZeltViewGraphics::LoadingScene>(engine_);
+  if (!loading || !loading->tapToContinuebtn) return std::nullopt;
+  const GameObject& button = loading->tapToContinuebtn->gameObject();
+  if (!Pressable(button)) return std::nullopt;
+  return ScreenRect(button).centre();
+}
+
+std::optional<FramePoint> GameProbe::DiceButton() const {
+  auto* dice = FindLive<ZeltViewGraphics::DiceRollController>(engine_);
+  if (!dice || !dice->diceInAction || dice->diceRolled || !dice->diceRollBtn) return std::nullopt;
+  if (!Pressable(*dice->diceRollBtn)) return std::nullopt;
+  return ScreenRect(*dice->diceRollBtn).centre();
+}
+
+std::optional<FramePoint> GameProbe::DeathButton() const {
+  std::vector<const Kelo::Platform::Button*> buttons;
+  if (auto* reboot = FindLive<ZeltViewGraphics::RebootLoader>(engine_))
+    buttons.push_back(reboot->rebootBtn.get());
+  if (auto* gameover = FindLive<ZeltViewGraphics::GameoverLoader>(engine_)) {
+    buttons.push_back(gameover->gotoStatBtn.get());
+    buttons.push_back(gameover->gotoCreditsBtn.get());
+    buttons.push_back(gameover->gameRestartBtn.get());
+  }
+  for (const auto* button : buttons)
+    if (button && Pressable(button->gameObject())) return ScreenRect(button->gameObject()).centre();
+  return std::nullopt;
+}
 
 }  // namespace KeloApp

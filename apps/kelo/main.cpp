@@ -39,6 +39,7 @@
 #include "script.h"
 #include "script_runner.h"
 #include "transitions/transitions_components.h"
+#include "view/card/dice_roll_controller.h"
 #include "view/view_components.h"
 
 namespace {
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
     if (seed || !steps.empty()) {
       ZeltCardKeloGame::KeloGameRule::Rand().Seed(seed.value_or(0));
       ZeltCardKeloGame::KeloGameState::Rand().Seed(seed.value_or(0) + 1);
+      ZeltViewGraphics::DiceRollController::SetSeed(
+          static_cast<std::uint32_t>(seed.value_or(0) + 2));
     }
 
     Kelo::Platform::AppOptions options;

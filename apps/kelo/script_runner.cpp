@@ -14,6 +14,7 @@
 #include "platform/game_object.h"
 #include "runtime/scheduler.h"
 #include "runtime/task.h"
+#include "view/flow/card_manager.h"
 #include "view/flow/game_events.h"
 
 namespace KeloApp {
@@ -103,6 +104,13 @@ ScriptRunner::ScriptRunner(Kelo::Platform::App& app, RunnerOptions options)
       }
       self->report->answers.push_back(std::move(record));
     });
+    // Deaths as the card manager announces them: a game over that a reboot's answer deals
+    // shows on the death screen already open, so the screen's changes do not tell them all.
+    if (auto* scene = bus->engine->scenes().active())
+      if (auto* cards = scene->FindObjectOfType<ZeltViewGraphics::CardManager>(true))
+        cards->onDeathScreen.Add([weak](const std::string& card, bool isReboot) {
+          if (auto self = weak.lock()) self->report->deaths.push_back({card, isReboot});
+        });
   });
 }
 
@@ -129,10 +137,6 @@ void ScriptRunner::Frame() {
   ++report_.frames;
   report_.gameMs = engine.clock().timeMs;
 
-  const std::string screen = probe_.ActiveScreen();
-  if (screen == "DeathScreen" && lastScreen_ != screen)
-    report_.deaths.push_back({probe_.ShownCard(), probe_.ShownCardIsReboot()});
-  lastScreen_ = screen;
   if (engine.quitRequested()) throw Failure{1, "the game quit"};
 }
 
@@ -152,7 +156,22 @@ RunOutcome ScriptRunner::Run(const std::vector<Step>& steps) {
       return {1, report_.failure};
     }
   }
+  Settle();
   return {0, {}};
+}
+
+void ScriptRunner::Settle() {
+  // The last answer's save may still be on the worker: a run ends with it on disk, as a
+  // player's last answer is, so that the next start resumes from it.
+  // An answer's round and save begin a frame or two after the answer is announced, so the
+  // run waits for a few frames in a row without file work.
+  if (report_.answers.empty() || app_.engine().quitRequested()) return;
+  auto& scheduler = app_.engine().scheduler();
+  for (int quiet = 0, i = 0; quiet < 5 && i < 600; ++i) {
+    quiet = scheduler.HasWorkInFlight() ? 0 : quiet + 1;
+    scheduler.WaitForWorkers();
+    Frame();
+  }
 }
 
 void ScriptRunner::Play(const Step& step) {
@@ -460,12 +479,21 @@ void ScriptRunner::PlayOn(int count, Policy policy, double timeout) {
       for (int c : corners) responses.push_back(card.responses[c]);
       outcomes = probe_.PredictedSafety(responses);
     }
+    // A random player reaches every way of answering soon: it prefers the corners offered
+    // that it has not yet answered both by a drag and by a flick, and then the way not yet
+    // used there; past that, corners and ways are even draws (half of the answers are flicks,
+    // as players mix them).
+    std::vector<int> fresh;
+    for (int c : corners)
+      if (!covered_.contains({c, false}) || !covered_.contains({c, true})) fresh.push_back(c);
+    const std::vector<int>& pool = outcomes.empty() && !fresh.empty() ? fresh : corners;
     const int corner =
         outcomes.empty()
-            ? corners[static_cast<std::size_t>(choices_.Next(static_cast<int32_t>(corners.size())))]
+            ? pool[static_cast<std::size_t>(choices_.Next(static_cast<int32_t>(pool.size())))]
             : corners[ZeltCardKeloGame::PickSafest(outcomes, choices_)];
-    // Half of the answers are flicks, as players mix them.
-    const bool swipe = choices_.Next(2) == 1;
+    bool swipe = choices_.Next(2) == 1;
+    if (covered_.contains({corner, swipe}) && !covered_.contains({corner, !swipe})) swipe = !swipe;
+    covered_.insert({corner, swipe});
     Answer(corner, swipe, std::max(1.0, end - app_.engine().clock().timeMs));
   }
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ class ScriptRunner {
   // Drags the card to `corner` (slowly, or as a flick) and checks what is announced.
   void Answer(int corner, bool swipe, double timeout);
   void PlayOn(int count, Policy policy, double timeout);
+  // After a run that answered: frames until no file work is in flight (the last save is
+  // written). Nothing after a quit.
+  void Settle();
   void SetLanguage(const std::string& lang);
   void Shot(const std::string& file);
 
@@ -91,7 +95,7 @@ class ScriptRunner {
   RunReport report_;
   std::shared_ptr<Bus> bus_;
   ZeltCardGameEngine::Random choices_;
-  std::string lastScreen_;
+  std::set<std::pair<int, bool>> covered_;  // (corner, by a flick) answered by `play`
   bool pointerDown_ = false;
   FramePoint pointer_;
 };

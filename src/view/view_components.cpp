@@ -2,6 +2,7 @@
 
 #include "platform/component_registry.h"
 #include "view/board/register_board.h"
+#include "view/card/register_card.h"
 #include "view/city/register_city.h"
 #include "view/death/register_death.h"
 #include "view/flow/register_flow.h"
@@ -17,6 +18,7 @@ void RegisterViewComponents(Kelo::Platform::ComponentRegistry& registry) {
   RegisterCityComponents(registry);
   RegisterMenuComponents(registry);
   RegisterProgressComponents(registry);
+  RegisterCardComponents(registry);
 }
 
 }  // namespace ZeltViewGraphics

@@ -16,6 +16,10 @@ void DeathLoader::Load(Kelo::Platform::Settings& settings) {
 }
 
 void DeathLoader::OnEnable() {
+  ShowPanelOfCard();
+}
+
+void DeathLoader::ShowPanelOfCard() {
   const auto card = ZeltViewModel::ViewModel::instance().cardModel();
   if (rebootPanel) rebootPanel->SetActive(false);
   if (gameoverPanel) gameoverPanel->SetActive(false);

@@ -23,6 +23,11 @@ class DeathLoader : public Kelo::Platform::Component {
  protected:
   void Load(Kelo::Platform::Settings& settings) override;
   void OnEnable() override;
+
+ public:
+  // Shows the panel of the view model's card (what enabling the loader does), for a death card
+  // that follows another while the death screen is shown: the game over that a reboot brings.
+  void ShowPanelOfCard();
 };
 
 }  // namespace ZeltViewGraphics

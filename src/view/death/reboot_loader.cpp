@@ -20,7 +20,9 @@
 #include "view/flow/game_manager.h"
 #include "view/flow/scene_services.h"
 #include "view/menu/loading_animation.h"
+#include "view/death/death_loader.h"
 #include "viewmodel/card_model.h"
+#include "viewmodel/view_model.h"
 
 namespace ZeltViewGraphics {
 
@@ -71,6 +73,17 @@ ZeltUtility::Task<void> RebootLoader::Fill(std::shared_ptr<const ZeltViewModel::
 
 void RebootLoader::BackToCardScreen() {
   ZeltController::AudioKeeper::instance().PlayReboot("reboot", false);
+  // The reboot's answer may deal the match's game over (the last reboot a match allows): its
+  // card is loaded while this panel is shown, and this button leads to its panel instead of
+  // back to the cards.
+  const auto& card = ZeltViewModel::ViewModel::instance().cardModel();
+  if (card && card->IsGameoverCard()) {
+    if (rebootBtn) rebootBtn->SetInteractable(false);
+    ZeltController::AudioKeeper::instance().PlayReboot("gameover", true);
+    if (auto* parent = gameObject().parent())
+      if (auto* loader = parent->GetComponent<DeathLoader>()) loader->ShowPanelOfCard();
+    return;
+  }
   if (deathScreen) deathScreen->ActivateCardScreen();
   if (indicatorSwitchBoard) indicatorSwitchBoard->ResetIndicatorSwitchBoard();
   if (loadingAnimation) {

@@ -99,6 +99,15 @@ ZeltUtility::Task<void> CardManager::TakeActionOnNewCardDraw() {
 
 ZeltUtility::Task<void> CardManager::LoadDeathScreen(bool isReboot) {
   onDeathScreen.Invoke(ZeltController::CoreKeeper::instance().getTableCard(), isReboot);
+  // A game over dealt by the answer of a reboot card arrives while the reboot panel is shown
+  // (the view model still holds the reboot card): the death screen is already there, and the
+  // reboot panel's button leads on to the game over, so only the card is loaded.
+  const auto& shown = ZeltViewModel::ViewModel::instance().cardModel();
+  if (!isReboot && shown && shown->IsRebootCard()) {
+    auto load = LoadCardInfo();
+    co_await std::move(load);
+    co_return;
+  }
   if (corssfadeAnimator) corssfadeAnimator->SetTrigger("FULL_ANIM");
   co_await ZeltUtility::Delay(kCrossFadeStepMs);
   ZeltController::AudioKeeper::instance().PlayReboot(isReboot ? "reboot" : "gameover", true);
