@@ -25,7 +25,8 @@ keys=$(printf '1,%.0s' $(seq 400))
 answers_before() {
   "$tool" play --data-dir "$work/probe" --config-dir "$work/probe-cfg" --seed "$seed" \
     --lang en --answers "$keys" 2>/dev/null |
-    awk -v pattern="$1" '$0 ~ pattern { print n; exit } /(Answer|Roll the die|Go on) \(/ { n++ }'
+    awk -v pattern="$1" '$0 ~ pattern { print n; exit } /(Answer|Roll the die|Go on) \(/ { n++ }' ||
+    true  # awk leaves at the first match, and the game then dies of the closed pipe
 }
 
 # A data folder in $1 holding the match after $2 answers.
@@ -48,10 +49,9 @@ dice=$(answers_before 'Roll the die \(')
 prepare "$work/dice" "$dice"
 play screens_dice.json "$work/dice"
 
-# The answer before the match's last reboot: the reboot's panel prompt is followed by the
-# game over.
-reboot=$(answers_before '^Game over')
-prepare "$work/deaths" $((reboot - 2))
+# 90 answers at the upper left with this seed leave the match one upper-left answer before
+# its last reboot, which the game over follows (as in the CI run of the deaths).
+prepare "$work/deaths" 90
 play screens_deaths.json "$work/deaths"
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
