@@ -21,7 +21,7 @@ HORIZON = 1300
 # windows, water colours.
 LOOK = {
     2: dict(sky=[(0, "#07050A"), (0.55, "#1E0A12"), (0.85, "#3E121E"), (1, "#6E1E2C")], far="#1A0C12",
-            walls=["#2A1A20", "#30202A", "#24161C"], lit=["#E08A4A", "#C86A3A"], share=0.07,
+            walls=["#2A1A20", "#30202A", "#24161C"], lit=["#E08A4A", "#C86A3A"], share=0.1,
             water=[(0, "#2A0E16"), (1, "#07050A")], stars=12),
     1: dict(sky=[(0, "#141428"), (0.5, "#2E2638"), (0.82, "#6A4432"), (1, "#C07838")], far="#3A2E34",
             walls=["#4A3A36", "#54423A", "#3E3230"], lit=["#FFD08A", "#FFC070"], share=0.3,
@@ -83,7 +83,7 @@ class City:
         while x < W + 20:
             if lv == 2:
                 w = rnd.randint(90, 150)
-                top = HORIZON - rnd.randint(150, 300)
+                top = HORIZON - rnd.randint(300, 560)
                 self.add(x, w, top, roof=rnd.choice(["flat", "crenel"]), win=(10, 14, 34, 40))
             elif lv == 1:
                 w = rnd.randint(80, 130)

@@ -216,13 +216,15 @@ def roadmap_screen():
     acts = (("2031", "Boot", "3/3", False), ("2036", "Boom", "2/3", False), ("2041", "Divide", "1/3", True))
     ys = [270, 420, 570]
     out.append(_img(None, 126, ys[0] + 60, 8, ys[2] - ys[0], "#C8A15A"))
-    out.append(_img(None, 126, ys[2] + 60, 8, 1010, "#3B4D70"))
-    out.append(_img("progress/milestone_locked.svg", 70, 1510, 120, 120))
-    out.append(_img("progress/milestone_card.svg", 210, 1510, 820, 120, "#FFFFFF99"))
-    out.append(_txt("Act 3: ???", 420, 1510, 400, 110, 40, MIST, bold=True, align="left"))
+    out.append(_img(None, 126, ys[2] + 60, 8, 960, "#3B4D70"))
+    out.append(_img("progress/milestone_locked.svg", 70, 1530, 120, 120))
+    out.append(_img("progress/milestone_card.svg", 210, 1530, 820, 120, "#FFFFFF99"))
+    out.append(_img("progress/milestone_border.svg", 210, 1530, 820, 120, "#3B4D70"))
+    out.append(_txt("Act 3: ???", 420, 1530, 400, 110, 40, MIST, bold=True, align="left"))
     for i, ((year, name, count, current), y) in enumerate(zip(acts, ys)):
         out.append(_img("progress/milestone_fresh.svg" if current else "progress/milestone.svg", 70, y, 120, 120))
         out.append(_img("progress/milestone_card_selected.svg" if current else "progress/milestone_card.svg", 210, y, 820, 120))
+        out.append(_img("progress/milestone_border.svg", 210, y, 820, 120, LAMP if current else "#3B4D70"))
         out.append(_txt(year, 240, y, 180, 110, 44 if current else 32, LAMP if current else MIST, bold=True, align="left"))
         out.append(_txt(f"Act {i}: {name}", 420, y, 400, 110, 40, MOON, bold=True, align="left"))
         out.append(_img("progress/mission_done.svg", 850, y + 26, 56, 56))
@@ -238,13 +240,13 @@ def roadmap_screen():
             ("The Purple Fever", "Someone in the Old Port is coughing purple.", "blink"),
             ("The Marr Files", "Pim has found something.", "open"))
     for k, (title, text, state) in enumerate(rows):
-        ry = y + 236 + 140 * k
-        out.append(_img("progress/element_row.svg", 210, ry, 820, 130))
-        out.append(_img("progress/mission_done.svg" if state == "fresh" else "progress/mission_open.svg", 226, ry + 33, 64, 64))
+        ry = y + 236 + 150 * k
+        out.append(_img("progress/element_row.svg", 210, ry, 820, 140))
+        out.append(_img("progress/mission_done.svg" if state == "fresh" else "progress/mission_open.svg", 226, ry + 38, 64, 64))
         colour = LAMP if state == "fresh" else ("#FFE6B0" if state == "blink" else MOON)
         out.append(_txt(title, 310, ry + 10, 680, 50, 40, colour, bold=True, align="left"))
-        out.append(_txt(text, 310, ry + 62, 690, 60, 26, MIST, align="left", valign="top"))
-    sy = y + 236 + 420 + 10
+        out.append(_txt(text, 310, ry + 64, 690, 64, 26, MIST, align="left", valign="top"))
+    sy = y + 236 + 450 + 4
     out.append(_img(None, 210, sy, 820, 3, "#3B4D70"))
     stats = (("Reboots", "1", LAMP), ("Years", "6", LAMP), ("Prevailing law", "Liberal", LAW_COLOURS[-1]),
              ("Law changes", "4", LAMP), ("Characters met", "11", LAMP))

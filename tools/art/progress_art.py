@@ -51,16 +51,23 @@ def milestone_card(selected):
     c.rect(2, 10, 816, 108, r=24, fill=NIGHT, opacity=0.45)
     # The roadmap's fixed header colours: selected #064043, unselected #172A31.
     fill = c.linear([(0, "#0A5A5C"), (1, "#064043")]) if selected else c.linear([(0, "#22383F"), (1, "#172A31")])
-    c.rect(2, 2, 816, 108, r=24, fill=fill, stroke=BRASS if selected else LINE, width=3)
+    c.rect(2, 2, 816, 108, r=24, fill=fill)
     c.rect(24, 6, 772, 4, r=2, fill=WHITE, opacity=0.14)
     return c.svg()
 
 
+def milestone_border():
+    """White edge of the milestone header (820 x 120), tinted by its state."""
+    c = Canvas(820, 120)
+    c.rect(2, 2, 816, 108, r=24, fill="none", stroke=WHITE, width=4)
+    return c.svg()
+
+
 def element_row():
-    """A mission or achievement element (820 x 110)."""
-    c = Canvas(820, 110)
-    c.rect(2, 6, 816, 102, r=20, fill=NIGHT, opacity=0.35)
-    c.rect(2, 2, 816, 100, r=20, fill=shade(DUSK, 0.1), stroke=LINE, width=2)
+    """A mission or achievement element (820 x 140)."""
+    c = Canvas(820, 140)
+    c.rect(2, 6, 816, 132, r=20, fill=NIGHT, opacity=0.35)
+    c.rect(2, 2, 816, 130, r=20, fill=shade(DUSK, 0.1), stroke=LINE, width=2)
     return c.svg()
 
 
@@ -452,6 +459,7 @@ def pictures(achievement_ids):
         out[f"progress/{name}.svg"] = milestone(state)
     out["progress/milestone_card.svg"] = milestone_card(False)
     out["progress/milestone_card_selected.svg"] = milestone_card(True)
+    out["progress/milestone_border.svg"] = milestone_border()
     out["progress/element_row.svg"] = element_row()
     out["progress/mission_done.svg"] = mission_mark(True)
     out["progress/mission_open.svg"] = mission_mark(False)
