@@ -11,7 +11,7 @@ import math
 import random
 
 import glyphs
-from palette import BRASS, BRASS_LIGHT, INK, LAMP, LAW, MOON, NIGHT, PAPER, SLATE, mix, shade, tint
+from palette import BRASS, BRASS_LIGHT, INK, LAMP, LAW, NIGHT, PAPER, SLATE, mix, shade, tint
 from svg import Canvas
 
 W, H = 1080, 1920
@@ -246,6 +246,14 @@ def fundamentalist(c, layer):
 
 def conservative(c, layer):
     stone = "#5A463E"
+    if layer == "back":
+        # The sun setting behind the old town, and swallows going home.
+        c.circle(540, 880, 340, fill=c.radial([(0, "#FFC070", 0.5), (1, "#FFC070", 0)]))
+        c.circle(540, 880, 150, fill=c.linear([(0, "#FFD890"), (1, "#E08A40")]))
+        for (x, y, k) in ((300, 420, 1.0), (360, 470, 0.8), (420, 400, 0.9), (700, 360, 0.7), (760, 400, 0.6)):
+            c.path(f"M{x - 18 * k},{y - 6 * k} Q{x - 8 * k},{y - 10 * k} {x},{y} Q{x + 8 * k},{y - 10 * k} {x + 18 * k},{y - 6 * k}",
+                   stroke="#B08A70", width=4, cap="round")
+        return
     if layer == "base":
         # Bell tower and clock tower; a domed church; trimmed cypresses.
         c.rect(230, 700, 110, HORIZON - 700, fill=stone)
@@ -294,7 +302,7 @@ def neutral(c, layer):
         for cx in (60, 160):
             c.rect(cx - 8, 1080, 16, HORIZON - 1080, fill="#141830")
             c.polygon([(cx - 8, 1080), (cx + 150, 1090), (cx + 150, 1104), (cx - 8, 1104)], fill="#141830")
-        c.circle(930, 260, 60, fill=c.radial([(0, "#FFFBEE"), (1, BRASS_LIGHT)], cx=0.4, cy=0.4))
+        c.circle(880, 118, 56, fill=c.radial([(0, "#FFFBEE"), (1, BRASS_LIGHT)], cx=0.4, cy=0.4))
     elif layer == "sky":
         for force, x, top in towers:
             col, dark, light = FORCES[force]
@@ -302,10 +310,16 @@ def neutral(c, layer):
             c.circle(x, top - 116, 14, fill=light)
             for yy in range(top + 30, HORIZON - 20, 40):
                 c.rect(x - 38, yy, 76, 10, fill=col, opacity=0.85)
-        c.circle(930, 260, 150, fill=c.radial([(0, "#FFE9C0", 0.35), (1, "#FFE9C0", 0)]))
+        c.circle(880, 118, 150, fill=c.radial([(0, "#FFE9C0", 0.35), (1, "#FFE9C0", 0)]))
 
 
 def liberal(c, layer):
+    if layer == "back":
+        # Soft evening clouds.
+        for (x, y, w) in ((200, 330, 260), (760, 560, 300), (420, 720, 220)):
+            c.ellipse(x, y, w / 2, 34, fill="#8AD8C8", opacity=0.18)
+            c.ellipse(x - w / 6, y - 22, w / 4, 30, fill="#8AD8C8", opacity=0.18)
+        return
     if layer == "base":
         # Glass towers with a sky bridge, a hot-air balloon, a tram on its viaduct.
         for (x, w, top) in ((240, 130, 560), (640, 150, 500)):
@@ -407,6 +421,8 @@ def city(level):
     if level == 2:
         # A cold, small moon behind the smoke.
         c.path("M860,184 A36,36 0 1 0 896,232 A30,30 0 1 1 860,184 Z", fill="#C8B8B0", opacity=0.6)
+    if level in (1, -1):
+        LANDMARKS[level](c, "back")
     _far(c, look, 40 + level)
     _buildings(c, cty)
     _water(c, look, cty)
@@ -449,4 +465,3 @@ def pictures():
     return out
 
 
-_ = (MOON, tint)

@@ -5,10 +5,8 @@ toggle, text field, close button and tabs.
 `pictures()` returns {path under content/scenes/art: svg text}.
 """
 
-import math
-
 import glyphs
-from palette import (ALARM, BRASS, BRASS_DARK, BRASS_LIGHT, DUSK, HARBOUR, INK, LAMP, LEAF, LINE, MIST, MOON, NIGHT,
+from palette import (ALARM, BRASS, BRASS_DARK, BRASS_LIGHT, DUSK, INK, LAMP, LEAF, LINE, MIST, MOON, NIGHT,
                      PAPER, SLATE, shade, tint)
 from svg import Canvas
 
@@ -277,4 +275,3 @@ def pictures():
     return out
 
 
-_ = (HARBOUR, math)

@@ -9,7 +9,7 @@ achievement without a drawing here stops the generator.
 import math
 
 import glyphs
-from palette import (ALARM, BRASS, BRASS_DARK, BRASS_LIGHT, DUSK, FORCES, INK, LAMP, LAW, LEAF, LINE, MIST, MOON,
+from palette import (ALARM, BRASS, BRASS_DARK, BRASS_LIGHT, DUSK, FORCES, INK, LAMP, LAW, LEAF, LINE, MIST,
                      NIGHT, PAPER, PAPER_SHADE, PEWTER, SLATE, shade, tint)
 from svg import Canvas, circle_path
 
@@ -478,4 +478,3 @@ def pictures(achievement_ids):
     return out
 
 
-_ = (MOON, DUSK)
