@@ -19,10 +19,15 @@ sys.path.insert(0, HERE)
 
 import attributes  # noqa: E402
 import backdrops  # noqa: E402
+import board_art  # noqa: E402
 import card  # noqa: E402
+import city_art  # noqa: E402
 import events  # noqa: E402
 import machines  # noqa: E402
+import menu_art  # noqa: E402
+import mockups  # noqa: E402
 import people  # noqa: E402
+import progress_art  # noqa: E402
 import sheets  # noqa: E402
 import ui_art  # noqa: E402
 from characters import CHARACTERS, style_params  # noqa: E402
@@ -172,8 +177,20 @@ def main():
     write("card/frame.svg", card.frame())
     write("card/back.svg", card.back())
     others = ui_art.write_all(write)
-    sheets.write_all(os.path.join(CONTENT, "scenes"), db, others)
-    print(f"{len(faces)} card faces, {len(db)} characters, {len(others)} other pictures")
+    with open(os.path.join(CONTENT, "db", "achievements.json"), encoding="utf-8") as f:
+        achievement_ids = [a["id"] for a in json.load(f)["achievements"]]
+    screens = {}
+    screens.update(board_art.pictures())
+    screens.update(city_art.pictures())
+    screens.update(menu_art.pictures())
+    screens.update(progress_art.pictures(achievement_ids))
+    for path, text in screens.items():
+        write(path, text)
+    others += mockups.contact_sheets(screens)
+    scenes = os.path.join(CONTENT, "scenes")
+    sheets.write_all(scenes, db, others)
+    mockups.write_all(scenes, db, achievement_ids)
+    print(f"{len(faces)} card faces, {len(db)} characters, {len(screens)} screen pictures")
 
 
 if __name__ == "__main__":

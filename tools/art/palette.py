@@ -22,7 +22,8 @@ FORCES = {
     "misc": ("#9AA7BD", "#5E6B82", "#D5DCE8"),
 }
 
-LAW = {-2: "#9E3B4B", -1: "#D08A45", 0: "#9AA7BD", 1: "#5FC79A", 2: "#B77CF0"}
+# Law levels as the game counts them: -2 wokeopolis (Orchid) .. 2 fundamentalist (Oxblood).
+LAW = {-2: "#B77CF0", -1: "#5FC79A", 0: "#9AA7BD", 1: "#D08A45", 2: "#9E3B4B"}
 
 LEAF = "#5FD38D"
 ALARM = "#FF5A5F"

@@ -95,20 +95,10 @@ def _txt(text, x, y, w, h, size, colour, bold=False, align="center", valign="mid
                             "color": colour, "alignment": align, "verticalAlignment": valign, "lineSpacing": 1.1}]}
 
 
-def _board():
-    out = [_img("ui/panel.svg", 40, 30, 1000, 160)]
-    for i, (label, colour, fill) in enumerate((("Exchange", "#F4B63F", 0.62), ("Anima", "#EE6A86", 0.4), ("Automata", "#3CCFE0", 0.78))):
-        x = 90 + i * 320
-        out.append(_txt(label, x, 52, 260, 40, 32, "#A9B4C8", bold=True))
-        out.append(_img(None, x, 106, 260, 28, "#2E3D5C"))
-        out.append(_img(None, x, 106, 260 * fill, 28, colour))
-    out.append(_img(None, 400, 200, 280, 50, "#2E3D5C"))
-    out.append(_txt("2031", 400, 200, 280, 50, 32, "#FFAE3E", bold=True))
-    return out
-
-
 def _card(face, question, name, active=(True, True, False, None)):
-    out = _board()
+    import mockups  # the board and the bar of the card screen, drawn as their own mock-ups do
+    out = [_img("city/city_0.svg", 0, 0, 1080, 1920, "#FFFFFF30")]
+    out += mockups.board(effects=("inc", None, None), oracle=False)
     out.append(_txt(question, 80, 262, 920, 208, 48, "#F3EEE4"))
     out.append(_img(face, 150, 514, 780, 1180, "#0E142473"))
     out.append(_img(face, 150, 500, 780, 1180))
@@ -123,10 +113,7 @@ def _card(face, question, name, active=(True, True, False, None)):
             out.append(_img("beacons/lock.svg", cx - 54, cy - 54, 108, 108, "#FFFFFFB0"))
         else:
             out.append(_img(f"beacons/beacon_{k}.svg", cx - 60, cy - 60, 120, 120, None if state else "#FFFFFF59"))
-    out.append(_img(None, 0, 1760, 1080, 160, "#22304A"))
-    out.append(_img(None, 0, 1760, 1080, 3, "#3B4D70"))
-    for i in range(4):
-        out.append(_img("ui/button.svg", 60 + i * 255, 1780, 200, 120))
+    out += mockups.bar("play")
     return out
 
 
