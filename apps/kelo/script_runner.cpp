@@ -249,60 +249,61 @@ void ScriptRunner::Play(const Step& step) {
 
 // ---- Events ----
 
-void ScriptRunner::Press(FramePoint p) {
+// The script's pointer as SDL reports it: a finger of its touch device (position in 0..1 of
+// the screen) or the left mouse button (position in window pixels).
+SDL_Event ScriptRunner::PointerEvent(Uint32 fingerType, Uint32 mouseType, FramePoint p) const {
   const Vec2 s = probe_.Mapping().ToScreen(p);
   SDL_Event e{};
   if (options_.touch) {
     const Vec2 size = app_.engine().screenSize();
-    e.type = SDL_FINGERDOWN;
+    e.type = fingerType;
     e.tfinger.touchId = kTouchDevice;
     e.tfinger.fingerId = kFinger;
     e.tfinger.x = s.x / size.x;
     e.tfinger.y = s.y / size.y;
-    e.tfinger.pressure = 1;
+    e.tfinger.pressure = fingerType == SDL_FINGERUP ? 0 : 1;
+    return e;
+  }
+  const Vec2 w = app_.ScreenToWindow(s);
+  e.type = mouseType;
+  const auto x = static_cast<Sint32>(std::lround(w.x));
+  const auto y = static_cast<Sint32>(std::lround(w.y));
+  if (mouseType == SDL_MOUSEMOTION) {
+    e.motion.which = 0;
+    e.motion.state = pointerDown_ ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = x;
+    e.motion.y = y;
   } else {
-    const Vec2 w = app_.ScreenToWindow(s);
-    e.type = SDL_MOUSEBUTTONDOWN;
     e.button.which = 0;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
+    e.button.state = mouseType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(w.x));
-    e.button.y = static_cast<Sint32>(std::lround(w.y));
+    e.button.x = x;
+    e.button.y = y;
   }
+  return e;
+}
+
+void ScriptRunner::Press(FramePoint p) {
+  SDL_Event e = PointerEvent(SDL_FINGERDOWN, SDL_MOUSEBUTTONDOWN, p);
   SDL_PushEvent(&e);
   pointerDown_ = true;
   pointer_ = p;
 }
 
 void ScriptRunner::MoveTo(FramePoint p) {
-  const Vec2 s = probe_.Mapping().ToScreen(p);
-  const Vec2 from = probe_.Mapping().ToScreen(pointer_);
-  SDL_Event e{};
+  if (options_.touch && !pointerDown_) {  // a finger that is not down does not move
+    pointer_ = p;
+    return;
+  }
+  SDL_Event e = PointerEvent(SDL_FINGERMOTION, SDL_MOUSEMOTION, p);
+  const SDL_Event from = PointerEvent(SDL_FINGERMOTION, SDL_MOUSEMOTION, pointer_);
   if (options_.touch) {
-    if (!pointerDown_) {  // a finger that is not down does not move
-      pointer_ = p;
-      return;
-    }
-    const Vec2 size = app_.engine().screenSize();
-    e.type = SDL_FINGERMOTION;
-    e.tfinger.touchId = kTouchDevice;
-    e.tfinger.fingerId = kFinger;
-    e.tfinger.x = s.x / size.x;
-    e.tfinger.y = s.y / size.y;
-    e.tfinger.dx = (s.x - from.x) / size.x;
-    e.tfinger.dy = (s.y - from.y) / size.y;
-    e.tfinger.pressure = 1;
+    e.tfinger.dx = e.tfinger.x - from.tfinger.x;
+    e.tfinger.dy = e.tfinger.y - from.tfinger.y;
   } else {
-    const Vec2 w = app_.ScreenToWindow(s);
-    const Vec2 wFrom = app_.ScreenToWindow(from);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.which = 0;
-    e.motion.state = pointerDown_ ? SDL_BUTTON_LMASK : 0;
-    e.motion.x = static_cast<Sint32>(std::lround(w.x));
-    e.motion.y = static_cast<Sint32>(std::lround(w.y));
-    e.motion.xrel = e.motion.x - static_cast<Sint32>(std::lround(wFrom.x));
-    e.motion.yrel = e.motion.y - static_cast<Sint32>(std::lround(wFrom.y));
+    e.motion.xrel = e.motion.x - from.motion.x;
+    e.motion.yrel = e.motion.y - from.motion.y;
   }
   SDL_PushEvent(&e);
   pointer_ = p;
@@ -310,25 +311,7 @@ void ScriptRunner::MoveTo(FramePoint p) {
 
 void ScriptRunner::Release(FramePoint p) {
   if (!(p == pointer_)) MoveTo(p);
-  const Vec2 s = probe_.Mapping().ToScreen(p);
-  SDL_Event e{};
-  if (options_.touch) {
-    const Vec2 size = app_.engine().screenSize();
-    e.type = SDL_FINGERUP;
-    e.tfinger.touchId = kTouchDevice;
-    e.tfinger.fingerId = kFinger;
-    e.tfinger.x = s.x / size.x;
-    e.tfinger.y = s.y / size.y;
-  } else {
-    const Vec2 w = app_.ScreenToWindow(s);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.which = 0;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(w.x));
-    e.button.y = static_cast<Sint32>(std::lround(w.y));
-  }
+  SDL_Event e = PointerEvent(SDL_FINGERUP, SDL_MOUSEBUTTONUP, p);
   SDL_PushEvent(&e);
   pointerDown_ = false;
   pointer_ = p;

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/random.h"
 #include "game_probe.h"
 #include "script.h"
@@ -68,6 +70,7 @@ class ScriptRunner {
   void Play(const Step& step);
 
   // Pointer and key events, pushed for the next frame.
+  SDL_Event PointerEvent(Uint32 fingerType, Uint32 mouseType, FramePoint p) const;
   void Press(FramePoint p);
   void MoveTo(FramePoint p);
   void Release(FramePoint p);
