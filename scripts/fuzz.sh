@@ -2,7 +2,8 @@
 # Builds the "fuzz" preset (clang, libFuzzer, address and undefined sanitizers) and runs every
 # fuzz target for SECONDS each (default 30) on its corpus. Exits non-zero on any finding: a
 # crash, a sanitizer report, a hang past the time limit, memory past the limit.
-#   scripts/fuzz.sh [-j JOBS] [-r RUNS] [SECONDS]
+#   scripts/fuzz.sh [-b] [-j JOBS] [-r RUNS] [SECONDS]
+#   -b       build the targets and their seeds only (CI times the build apart from the runs).
 #   -j JOBS  targets run at once (default: the number of cores, so all of them on a large
 #            machine); CI runs two at a time on its two cores.
 #   -r RUNS  also stop each target after RUNS executions (whichever comes first).
@@ -17,13 +18,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  echo "usage: scripts/fuzz.sh [-j JOBS] [-r RUNS] [SECONDS]" >&2
+  echo "usage: scripts/fuzz.sh [-b] [-j JOBS] [-r RUNS] [SECONDS]" >&2
   exit 2
 }
 jobs="$(nproc)"
 runs=0
-while getopts "j:r:" option; do
+build_only=false
+while getopts "bj:r:" option; do
   case "$option" in
+    b) build_only=true ;;
     j) jobs="$OPTARG" ;;
     r) runs="$OPTARG" ;;
     *) usage ;;
@@ -45,6 +48,7 @@ cmake --preset fuzz >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_all
 
 "$build/fuzz/fuzz_make_seeds" "$build/seeds" >/dev/null
+if [ "$build_only" = true ]; then exit 0; fi
 mkdir -p fuzz/findings
 
 # Per input: a hang past 30 s, or more than 2 GB, is a finding (an explosion on a crafted graph or

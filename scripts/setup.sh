@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  ccache lld  # the build uses them when present: a compiler cache, a faster linker
   g++ clang clang-14 libclang-rt-14-dev llvm  # clang 14, libFuzzer and llvm-symbolizer: scripts/fuzz.sh
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libssl-dev libspdlog-dev libfmt-dev libcli11-dev
