@@ -1,10 +1,10 @@
-// Precompiled for every library and test of ours where KELO_PCH is on (cmake/KeloTargets.cmake,
-// the top CMakeLists.txt says where it is by default): the standard library headers
-// most files include and the third-party headers that cost the most to parse. Each target
-// compiles this once with its own flags and definitions, so the conditional parts below follow
-// what the target links: SDL's headers only where its include folder is on the path, spdlog's
-// only where the linked spdlog says how it was built (its definitions come with the library).
-// A file still includes what it uses; this list only makes those includes cheap.
+// Precompiled for every library and test of ours where KELO_PCH is on (cmake/KeloTargets.cmake;
+// the top CMakeLists.txt says where that is by default): the standard library headers most files
+// include and the third-party headers that cost the most to parse. Each target compiles this once
+// with its own flags and definitions, so the conditional parts follow what the target links:
+// SDL's headers only where its include folder is on the path, spdlog's only where the linked
+// spdlog says how it was built (its definitions come with the library). A file still includes
+// what it uses; this list only makes those includes cheap.
 #pragma once
 
 #include <algorithm>
