@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,10 @@ TEST_F(KeloGameRunTest, AFreshMatchIsPlayedByDragsAndFlicksAndResumesOnTheNextSt
     given.insert({answer["corner"].get<int>(), answer["by"].get<std::string>()});
   }
   EXPECT_GE(offered.size(), 2u);
+  // The run passes a dice card: its answer comes from the die, not from a corner.
+  EXPECT_TRUE(std::any_of(report["answers"].begin(), report["answers"].end(),
+                          [](const json& answer) { return !answer.contains("corner"); }))
+      << "no answer by the die";
   for (int corner : offered)
     for (const char* by : {"drag", "swipe"})
       EXPECT_TRUE(given.contains({corner, by})) << "corner " << corner << " by " << by;
