@@ -177,11 +177,11 @@ CHARACTERS = {
 
 def style_params(name, style):
     """(person parameters, items, backdrop) of one style of a character."""
-    spec = CHARACTERS[name]
-    params = dict(spec["base"])
+    look = CHARACTERS[name]
+    params = dict(look["base"])
     items = list(params.pop("items", []))
-    over = dict(spec["styles"][style])
-    bg = over.pop("bg", spec["bg"])
+    over = dict(look["styles"][style])
+    bg = over.pop("bg", look["bg"])
     if "items" in over:
         items = list(over.pop("items"))
     params.update(over)
