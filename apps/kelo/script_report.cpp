@@ -75,7 +75,15 @@ nlohmann::ordered_json RunReport::ToJson() const {
       {"result", result},
   };
   if (!failure.empty()) out["failure"] = failure;
-  return out;
+  if (sections.empty()) return out;
+  // The screens' sections go after "deaths", before the figures and the outcome.
+  nlohmann::ordered_json ordered;
+  for (auto& [key, value] : out.items()) {
+    ordered[key] = value;
+    if (key == "deaths")
+      for (auto& [sectionKey, sectionValue] : sections.items()) ordered[sectionKey] = sectionValue;
+  }
+  return ordered;
 }
 
 ErrorCollector::ErrorCollector() : spdlogLines_(std::make_shared<Shared>()) {

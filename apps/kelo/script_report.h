@@ -12,6 +12,7 @@
 //                 ("drag", "swipe"), "offered" (the corners the card offered), and
 //                 "expected" when it differs from the response at that corner
 //   deaths        [{"card", "kind": "reboot"|"gameover"}] each entry to the death screen
+//   ...           then one key per section of the screens (report_sections.h)
 //   frame_cpu_ms  {"median", "p95", "max"} of one frame's update and draw
 //   errors        every error-level log line, in order
 //   result        "ok", "timeout" or "failed"; "failure" the message when not ok
@@ -53,6 +54,7 @@ struct RunReport {
   int round = -1;  // -1: no game core
   std::vector<AnswerRecord> answers;
   std::vector<DeathRecord> deaths;
+  nlohmann::ordered_json sections = nlohmann::ordered_json::object();  // key -> value, in order
   std::vector<double> frameCpuMs;  // one per frame
   std::vector<std::string> errors;
   std::string result = "ok";

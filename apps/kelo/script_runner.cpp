@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "report_sections.h"
 #include "runtime/scheduler.h"
 #include "runtime/task.h"
 #include "view/flow/card_manager.h"
@@ -124,6 +125,7 @@ RunReport ScriptRunner::Report() {
   out.scene = probe_.ActiveScene();
   out.tableCard = probe_.TableCard();
   out.round = probe_.Round();
+  out.sections = ReadReportSections(app_.engine());
   out.errors = errors_.Lines();
   return out;
 }
