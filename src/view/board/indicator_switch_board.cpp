@@ -237,6 +237,9 @@ void IndicatorSwitchBoard::ToggleIndicatorRates() {
     }
     const bool safeEnded = enabledSafeIconsOld_[indicator.code] && !enabledSafeIcons_[indicator.code];
     const std::string trigger = safeEnded ? "NeutralMove" : p > y ? "Decrease" : "Increase";
+    // A move also ends the answered card's preview: the bar's machine keeps the move and the
+    // preview on layers of their own, and "Normal" is the preview's end.
+    animator->SetTrigger("Normal");
     animator->SetTrigger(trigger);
     indicatorRateInfo_[indicator.code] = IndicatorRateInfo{trigger, p, y};
     moving.push_back(indicator.code);

@@ -188,6 +188,10 @@ TEST_F(IndicatorSwitchBoardTest, PreviewAtLevelOneMarksTheForcesTheResponseMoves
   Board().DisablePredictions("new_card");
   Run(0.1);
   EXPECT_EQ(Preview("ex"), "Neutral") << "a new card leaves the bars to the refresh";
+  SetRate("ex", 40);
+  NewCard(0.1);
+  EXPECT_EQ(Preview("ex"), "Hidden") << "the refresh's move ends the preview";
+  EXPECT_EQ(Move("ex"), "Decrease");
 }
 
 TEST_F(IndicatorSwitchBoardTest, PreviewAtLevelTwoTellsRiseFromFall) {

@@ -66,6 +66,20 @@ TEST_F(LawBalanceTest, ALawChangeLightsTheBeaconAcrossARestartUntilTheCityIsSeen
   EXPECT_FALSE(BeaconShown());
 }
 
+TEST_F(LawBalanceTest, TheButtonWaitsForTheCoreTheSceneFlowConnectsLater) {
+  ZeltController::CoreKeeper::SetInstance(std::make_shared<ZeltController::CoreKeeper>(saves));
+  StartEngine();
+  Run(0.2);
+  EXPECT_FALSE(Button().balanceEnabled()) << "no core yet";
+  Keeper().SetCoreAttributes(service, service->GameState());
+  Run(0.1);
+  EXPECT_TRUE(Button().balanceEnabled());
+  SetLaw(1);
+  NewCard(0.1);
+  EXPECT_TRUE(BeaconShown());
+  EXPECT_EQ(ButtonState(), "HM 1");
+}
+
 TEST_F(LawBalanceTest, TheButtonFollowsTheActiveTab) {
   Button().ToggleBtnStaus(true);
   Run(0.05);

@@ -1,6 +1,7 @@
 #include "view/board/law_btn_balance_animation_manager.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "controller/audio_keeper.h"
@@ -38,11 +39,13 @@ void LawBtnBalanceAnimationManager::OnEnable() {
 }
 
 ZeltUtility::Task<void> LawBtnBalanceAnimationManager::ShowLevel() {
-  co_await ZeltUtility::NextFrame();
-  // Before the core is connected the level is the neutral one; the first new card after the
-  // connection is then compared with it.
-  const auto level = ZeltViewGraphics::ReadShownLawLevel(kWho);
-  if (!level) co_return;
+  // One frame, then as many as it takes the scene flow to connect the core keeper: the button
+  // is shown with the scene, before the game core is handed over.
+  std::optional<int> level;
+  do {
+    co_await ZeltUtility::NextFrame();
+    level = ZeltViewGraphics::ReadShownLawLevel(kWho);
+  } while (!level);
   currentLawLevel_ = *level;
   const std::string trigger = ZeltViewGraphics::InactiveBalanceTrigger(currentLawLevel_);
   if (!trigger.empty() && balanceAnimator) balanceAnimator->SetTrigger(trigger);

@@ -3,7 +3,8 @@
 //
 // The beacon's state lives in the preference "law_notification_on" (1 shown, 0 not; default 0),
 // so a notification the player has not looked at survives a restart of the game. When the
-// button is enabled it shows the current level on its balance without the change's motion; once
+// button is enabled (and the core keeper is connected) it shows the current level on its balance
+// without the change's motion; once
 // enabled, a new card whose law level differs lights the beacon ("Notifica"), plays the sound
 // "notification" and plays the balance's move to the new level.
 //
