@@ -5,6 +5,7 @@
 #   screens_dice.json    a die rolled, from a save whose table card is a dice card
 #   screens_deaths.json  the reboot panel and the game-over statistics, from a save one answer
 #                        before the last reboot of a match
+#   screens_board*.json  the indicator board at rest, with a preview, with a fading effect
 # The two saves are made by the terminal game (kelo-tool play) answering every card at the
 # upper left with a fixed seed, stopped where its transcript shows the card wanted.
 #   bash scripts/screens.sh
@@ -53,6 +54,22 @@ play screens_dice.json "$work/dice"
 # its last reboot, which the game over follows (as in the CI run of the deaths).
 prepare "$work/deaths" 90
 play screens_deaths.json "$work/deaths"
+
+# The indicator board: at rest with a protected force (seed 5, 31 answers), a held response
+# at prediction level 2 (seed 4, 26 answers: the oracle read twice), and an effect icon
+# fading with 3 rounds left (seed 5, 24 answers: Exchange frozen).
+board_prepare() {  # folder, seed, answers
+  local keys_now
+  keys_now=$(printf '1,%.0s' $(seq "$3"))
+  "$tool" play --data-dir "$1" --config-dir "$1-cfg" --seed "$2" --lang en \
+    --answers "${keys_now%,}" >/dev/null 2>&1
+}
+board_prepare "$work/board" 5 31
+play screens_board.json "$work/board"
+board_prepare "$work/board_preview" 4 26
+play screens_board_preview.json "$work/board_preview"
+board_prepare "$work/board_fading" 5 24
+play screens_board_fading.json "$work/board_fading"
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens

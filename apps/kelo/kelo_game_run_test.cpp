@@ -3,6 +3,7 @@
 //
 //   a fresh data folder: loading, tap to continue, forty answers and more by slow drags and
 //     flicks to every corner the cards offer, the dice cards met on the way (ci_fresh.json);
+//     the indicator board then shows the rates and the law level of the saved match;
 //   the same folder again: the match resumes where it was (ci_resume.json);
 //   a save one answer before the last reboot of a match (made by the terminal game): the
 //     reboot, the game over and the new game (ci_deaths.json).
@@ -63,6 +64,23 @@ class KeloGameRunTest : public ::testing::Test {
     EXPECT_EQ(report["errors"], json::array()) << report["errors"].dump(2);
   }
 
+  // The rate of each indicator in the match saved in `data` (the terminal tool decrypts it).
+  json SavedIndicators(const fs::path& data) {
+    const fs::path dump = folder_.root() / "saved.json";
+    EXPECT_EQ(RunCommand("'" KELO_TOOL_BINARY "' inspect-save '" + (data / "data").string() + "' > '" +
+                         dump.string() + "' 2>/dev/null"),
+              0);
+    std::ifstream in(dump);
+    const json root = json::parse(in, nullptr, false);
+    json rates = json::object();
+    if (root.is_discarded()) return rates;
+    for (const auto& node : root["Children"])
+      if (node["ID"] == "Indicators")
+        for (const auto& indicator : node["Children"])
+          rates[indicator["ID"].get<std::string>()] = indicator["Properties"]["Rate"];
+    return rates;
+  }
+
   Kelo::Platform::Testing::TempContent folder_;
 };
 
@@ -89,6 +107,12 @@ TEST_F(KeloGameRunTest, AFreshMatchIsPlayedByDragsAndFlicksAndResumesOnTheNextSt
   for (int corner : offered)
     for (const char* by : {"drag", "swipe"})
       EXPECT_TRUE(given.contains({corner, by})) << "corner " << corner << " by " << by;
+
+  // The board shows the engine's rates and law level, as the saved match holds them.
+  const json saved = SavedIndicators(data);
+  ASSERT_TRUE(report.contains("indicators")) << report.dump(2);
+  for (const char* code : {"ex", "an", "ai", "law"})
+    EXPECT_EQ(report["indicators"][code], saved[code]) << code << ": " << report["indicators"].dump();
 
   const json resumed = Play("ci_resume.json", data);
   EXPECT_EQ(resumed["table_card"], report["table_card"]);
