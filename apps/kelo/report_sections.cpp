@@ -1,6 +1,5 @@
 #include "report_sections.h"
 
-#include <array>
 #include <exception>
 
 namespace KeloApp {
@@ -10,9 +9,9 @@ nlohmann::ordered_json ReadIndicators(Kelo::Platform::Engine& engine);  // repor
 namespace {
 
 // One line a section; keep the order of the report.
-constexpr std::array<ReportSection, 1> kSections{{
+constexpr ReportSection kSections[] = {
     {"indicators", &ReadIndicators},
-}};
+};
 
 }  // namespace
 
