@@ -9,7 +9,8 @@
 // The content folder is --content, else the environment variable KELO_CONTENT_DIR, else the
 // source tree's content folder. --data-dir and --config-dir move the save folder and the
 // preferences folder (as KELO_DATA_DIR and KELO_CONFIG_DIR do); --lang stores the player's
-// language before the game starts.
+// language before the game starts. The player's window (no script, no size given) opens where
+// and as large as it was left.
 //
 // A script (script.h) is read and checked before anything runs: a bad one exits with 2 and the
 // step's index. Otherwise the exit code is the runner's (script_runner.h): 0 done, 1 a step
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     options.audio = !noAudio;
     options.width = width;
     options.height = height;
+    // The player's window opens where it was left; scripted and sized runs always alike.
+    options.rememberWindow = !options.headless && scriptFile.empty() && width == 0 && height == 0;
     if (scene.empty() && options.buildList.empty()) {
       std::cerr << "kelo: no --scene given and no scenes/build.json in " << content << "\n";
       return 2;
