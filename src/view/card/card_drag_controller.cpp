@@ -273,6 +273,55 @@ void CardDragController::release(Vec2 world) {
   }
 }
 
+// ---------------------------------------------------------------- keys
+
+bool CardDragController::BeginKeyHold() {
+  if (!isActiveAndEnabled() || ondrag || !readyForTouch || !cardDragEnabled || isInSimulationMode ||
+      !cardSprite)
+    return false;
+  keyOrigin_ = getPosition();
+  keyDisplacement_ = {};
+  down(keyOrigin_);
+  keyHold_ = ondrag;
+  return keyHold_;
+}
+
+void CardDragController::KeyDrag(Vec2 displacement) {
+  if (!keyHeld()) return;
+  keyDisplacement_ = displacement;
+  drag(keyOrigin_ + displacement);
+}
+
+void CardDragController::KeyRelease() {
+  if (!keyHeld()) return;
+  keyHold_ = false;
+  release(keyOrigin_ + keyDisplacement_);
+}
+
+void CardDragController::KeyCancel() {
+  if (!keyHeld()) return;
+  keyHold_ = false;
+  // A release's "send back" branch: the last pull may still be strong, so a release here could
+  // confirm what the player means to take back.
+  LaunchCardInPlaceTransition();
+  AudioKeeper::instance().PlayBlackhole(-1);
+  if (questionToggled) {
+    ShowCardQuestion("release");
+    SetActiveAnswer(-1);
+  }
+}
+
+Vec2 CardDragController::KeyReach(int corner) const {
+  Vec2 half{23.4f, 35.4f};  // the default picture (1.56 x 2.36 at scale 30)
+  if (cardSprite) {
+    const auto bounds = cardSprite->WorldBounds();
+    half = {bounds.w / 2, bounds.h / 2};
+  }
+  const float sx = corner == 1 || corner == 2 ? 1.0f : -1.0f;
+  const float sy = corner == 0 || corner == 1 ? 1.0f : -1.0f;
+  return {sx * half.x, sy * half.y};
+}
+
 // ---------------------------------------------------------------- corners
 
 void CardDragController::ReceiveCorner(int corner, float strength) {
