@@ -1,9 +1,8 @@
 #include "platform/audio_mixer.h"
 
-#include <cmath>
-#include <cstdint>
-#include <fstream>
+#include <memory>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/test_support.h"
@@ -94,6 +93,9 @@ TEST_F(MixerTest, PausingHoldsEveryPlayerAndThoseThatStartWhilePausedUntilItGoes
   music.loop = true;
   effect.SetClip(clip);
   music.Play();
+  // SDL_mixer marks a channel paused with the tick count of the pause, and reads 0 as not
+  // paused: a pause in the first millisecond after SDL started would not show.
+  SDL_Delay(2);
   mixer_->SetPaused(true);
   EXPECT_TRUE(music.IsPaused());
   effect.Play();
