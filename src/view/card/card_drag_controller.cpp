@@ -317,8 +317,11 @@ Vec2 CardDragController::KeyReach(int corner) const {
     const auto bounds = cardSprite->WorldBounds();
     half = {bounds.w / 2, bounds.h / 2};
   }
-  const float sx = corner == 1 || corner == 2 ? 1.0f : -1.0f;
-  const float sy = corner == 0 || corner == 1 ? 1.0f : -1.0f;
+  // Short of the corner itself: there the pull is near 1 and the card's surface all but folds
+  // into the corner; at 0.85 it is about 0.7, well past the 0.5 that a release confirms.
+  constexpr float kPull = 0.85f;
+  const float sx = corner == 1 || corner == 2 ? kPull : -kPull;
+  const float sy = corner == 0 || corner == 1 ? kPull : -kPull;
   return {sx * half.x, sy * half.y};
 }
 

@@ -145,8 +145,8 @@ class CardDragController : public Kelo::Platform::Component,
   // The card is held by the keys (and not let go since).
   bool keyHeld() const { return keyHold_ && ondrag; }
   Kelo::Platform::Vec2 keyDisplacement() const { return keyDisplacement_; }
-  // The displacement that pulls the card fully towards `corner`: the picture's centre to its
-  // corner, in world units.
+  // The displacement that pulls the card towards `corner` for a key: 0.85 of the way from the
+  // picture's centre to its corner, in world units (a pull of about 0.7).
   Kelo::Platform::Vec2 KeyReach(int corner) const;
 
   // ---- State (read by tests and the scripted player) ----
