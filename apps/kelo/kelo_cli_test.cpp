@@ -40,6 +40,34 @@ void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file) << text;
 }
 
+struct Output {
+  int code = -1;
+  std::string out;
+};
+
+// Runs kelo with `arguments`; returns its exit code and standard output.
+Output KeloOut(const std::string& arguments) {
+  Kelo::Platform::Testing::TempContent folder;
+  const fs::path out = folder.root() / "stdout.txt";
+  const int status = std::system(("'" KELO_BINARY "' " + arguments + " > '" + out.string() + "'").c_str());
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST(KeloCliTest, VersionAndHelpAnswerWithoutStartingTheGame) {
+  Output r = KeloOut("--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "kelo " KELO_VERSION "\n") << "the project's version";
+  r = KeloOut("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const char* option : {"--version", "--script", "--content", "--data-dir"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  EXPECT_NE(r.out.find(KELO_CONTENT_DIR_DEFAULT), std::string::npos)
+      << "the build tree's kelo names the source tree's content:\n" << r.out;
+}
+
 TEST(KeloCliTest, ABadScriptIsRefusedBeforeAnyFrameWithTheStepsIndex) {
   Kelo::Platform::Testing::TempContent folder;
   Write(folder.root() / "bad.json", R"([{"wait": 10}, {"tap": [1, 2]}, {"answer": 7}])");

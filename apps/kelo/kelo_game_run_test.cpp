@@ -4,7 +4,8 @@
 //   a fresh data folder: loading, tap to continue, forty answers and more by slow drags and
 //     flicks to every corner the cards offer, the dice cards met on the way (ci_fresh.json);
 //     the indicator board then shows the rates and the law level of the saved match;
-//   the same folder again: the match resumes where it was (ci_resume.json);
+//   the same folder again: the match resumes where it was (ci_resume.json), and goes on by
+//     keys (ci_keys.json);
 //   a save one answer before the last reboot of a match (made by the terminal game): the
 //     reboot, the game over and the new game (ci_deaths.json).
 // Every answer must be the response of the corner dragged to, and no error may be logged.
@@ -118,6 +119,16 @@ TEST_F(KeloGameRunTest, AFreshMatchIsPlayedByDragsAndFlicksAndResumesOnTheNextSt
   EXPECT_EQ(resumed["table_card"], report["table_card"]);
   EXPECT_EQ(resumed["round"], report["round"]);
   EXPECT_EQ(resumed["errors"], json::array()) << resumed["errors"].dump(2);
+
+  // And by keys: a corner's number tilts the card, Enter or Space lets it go, Escape takes a
+  // tilt back without an answer (ci_keys.json).
+  const json keyed = Play("ci_keys.json", data);
+  ASSERT_EQ(keyed.value("result", ""), "ok") << keyed.dump(2);
+  ExpectEveryScriptedAnswerFromItsCorner(keyed);
+  ASSERT_EQ(keyed["answers"].size(), 2u) << keyed["answers"].dump(2);
+  EXPECT_EQ(keyed["answers"][0].value("corner", -1), 1);
+  EXPECT_EQ(keyed["answers"][1].value("corner", -1), 0) << "after Escape, the next tilt's answer";
+  for (const auto& answer : keyed["answers"]) EXPECT_EQ(answer.value("by", ""), "key");
 }
 
 TEST_F(KeloGameRunTest, AMatchEndsThroughARebootAndAGameOverIntoANewGame) {

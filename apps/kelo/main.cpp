@@ -7,9 +7,13 @@
 //   kelo --script steps.json --report report.json --seed 7 --data-dir /tmp/d --headless
 //
 // The content folder is --content, else the environment variable KELO_CONTENT_DIR, else the
-// source tree's content folder. --data-dir and --config-dir move the save folder and the
-// preferences folder (as KELO_DATA_DIR and KELO_CONFIG_DIR do); --lang stores the player's
-// language before the game starts.
+// installed share/kelo/content beside the executable, else the source tree's content folder
+// (content_location.h); the chosen folders are handed to the layers below through
+// KELO_CONTENT_DIR and KELO_GENERATED_DIR, so scenes, databases and the configuration asset
+// all come from one place. --version prints the version; --help the options. --data-dir and
+// --config-dir move the save folder and the preferences folder (as KELO_DATA_DIR and
+// KELO_CONFIG_DIR do); --lang stores the player's language before the game starts. The
+// player's window (no script, no size given) opens where and as large as it was left.
 //
 // A script (script.h) is read and checked before anything runs: a bad one exits with 2 and the
 // step's index. Otherwise the exit code is the runner's (script_runner.h): 0 done, 1 a step
@@ -27,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio_components.h"
+#include "content_location.h"
 #include "game/kelo_game_rule.h"
 #include "game/kelo_game_state.h"
 #include "localization/translations.h"
@@ -44,9 +49,9 @@
 
 namespace {
 
-std::filesystem::path DefaultContent() {
-  if (const char* dir = std::getenv("KELO_CONTENT_DIR"); dir && *dir) return dir;
-  return KELO_DEFAULT_CONTENT_DIR;
+KeloApp::ContentLocation DefaultContent() {
+  return KeloApp::LocateContent(KeloApp::RunningExecutable(), KELO_DEFAULT_CONTENT_DIR,
+                                KELO_DEFAULT_GENERATED_DIR);
 }
 
 // Scene names by build index from scenes/build.json; empty when the file is absent.
@@ -80,10 +85,12 @@ bool WriteReport(const nlohmann::ordered_json& report, const std::string& file) 
 
 int main(int argc, char** argv) {
   CLI::App cli{"Kelo: the game in a window, a scene of it, or a scripted player"};
+  cli.set_version_flag("--version", std::string("kelo ") + KELO_VERSION);
   std::string scene;
   int frames = 0;
   std::string screenshot;
-  std::string content = DefaultContent().string();
+  const KeloApp::ContentLocation location = DefaultContent();
+  std::string content = location.content.string();
   bool headless = false;
   bool noAudio = false;
   int width = 0, height = 0;
@@ -99,7 +106,9 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", frames, "Run this many frames, then exit")->check(CLI::PositiveNumber);
   cli.add_option("--screenshot", screenshot,
                  "After the frames, write the screen to this PNG (runs headless)");
-  cli.add_option("--content", content, "Content folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--content", content, "Content folder")
+      ->check(CLI::ExistingDirectory)
+      ->capture_default_str();
   cli.add_flag("--headless", headless, "Draw offscreen with a fixed frame step");
   cli.add_flag("--no-audio", noAudio, "Do not open the audio device");
   cli.add_option("--width", width, "Window or offscreen width in pixels")
@@ -128,6 +137,8 @@ int main(int argc, char** argv) {
   }
 
   try {
+    MoveFolder("KELO_CONTENT_DIR", content);
+    MoveFolder("KELO_GENERATED_DIR", location.generated.string());
     MoveFolder("KELO_DATA_DIR", dataDir);
     MoveFolder("KELO_CONFIG_DIR", configDir);
     if (!lang.empty()) {
@@ -150,6 +161,8 @@ int main(int argc, char** argv) {
     options.audio = !noAudio;
     options.width = width;
     options.height = height;
+    // The player's window opens where it was left; scripted and sized runs always alike.
+    options.rememberWindow = !options.headless && scriptFile.empty() && width == 0 && height == 0;
     if (scene.empty() && options.buildList.empty()) {
       std::cerr << "kelo: no --scene given and no scenes/build.json in " << content << "\n";
       return 2;

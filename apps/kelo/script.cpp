@@ -4,7 +4,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <utility>
 
+#include <SDL_keycode.h>
 #include <nlohmann/json.hpp>
 
 namespace KeloApp {
@@ -137,7 +139,9 @@ class StepReader {
       OnlyKeys({"key"});
       step.kind = Step::Kind::Key;
       step.name = Text("key");
-      if (step.name != "back") Fail("the only key is \"back\"");
+      if (KeyCode(step.name) == 0)
+        Fail("\"" + step.name + "\" is no key: back, escape, enter, space, left, right, up, "
+             "down, 1, 2, 3, 4 or f11");
     } else if (has("answer")) {
       OnlyKeys({"answer", "swipe", "timeout"});
       step.kind = Step::Kind::Answer;
@@ -211,6 +215,23 @@ std::vector<Step> ReadScript(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return ParseScript(text.str());
+}
+
+int KeyCode(std::string_view name) {
+  static const std::pair<std::string_view, int> kKeys[] = {
+      {"back", SDLK_ESCAPE}, {"escape", SDLK_ESCAPE}, {"enter", SDLK_RETURN},
+      {"space", SDLK_SPACE}, {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},
+      {"up", SDLK_UP},       {"down", SDLK_DOWN},     {"1", SDLK_1},
+      {"2", SDLK_2},         {"3", SDLK_3},           {"4", SDLK_4},
+      {"f11", SDLK_F11}};
+  for (const auto& [key, code] : kKeys)
+    if (key == name) return code;
+  return 0;
+}
+
+int KeyCorner(std::string_view name) {
+  if (name.size() == 1 && name[0] >= '1' && name[0] <= '4') return name[0] - '1';
+  return -1;
 }
 
 std::string Describe(std::size_t index, const Step& step) {

@@ -9,7 +9,11 @@
 //   {"down": [X, Y]}, {"move": [X, Y]}, {"up": [X, Y]}
 //   {"drag": [[X1, Y1], [X2, Y2]], "ms": MS}  press, move evenly over MS, release
 //   {"tap": [X, Y]} or {"tap": "path/of/object"}
-//   {"key": "back"}
+//   {"key": NAME}                             press and release a key: "back" (the back key),
+//                                             "escape", "enter", "space", "left", "right",
+//                                             "up", "down", "1".."4", "f11"; a corner's key
+//                                             ("1".."4") on a touchable card is checked as an
+//                                             answer of that corner once one is announced
 //   {"answer": K}, {"answer": K, "swipe": true}   K: 0 upper left, 1 upper right, 2 lower
 //                                             right, 3 lower left
 //   {"play": N, "policy": "random"|"cautious"}   play on until N more answers are announced:
@@ -81,6 +85,11 @@ inline constexpr double kDefaultPlayTimeoutPerAnswer = 30000;
 std::vector<Step> ParseScript(std::string_view text);
 // The same from a file; a file that cannot be read is a ScriptError with index -1.
 std::vector<Step> ReadScript(const std::filesystem::path& file);
+
+// The SDL key code of a key's name in a "key" step; 0 for a name that is none.
+int KeyCode(std::string_view name);
+// The corner (0..3) of a key's name ("1".."4"); -1 for the other keys.
+int KeyCorner(std::string_view name);
 
 // "step 3 {"answer":5}" for messages.
 std::string Describe(std::size_t index, const Step& step);

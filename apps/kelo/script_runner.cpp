@@ -230,10 +230,23 @@ void ScriptRunner::Play(const Step& step) {
       Tap(probe_.ScreenRect(*probe_.FindActive(step.name)).centre());
       return;
     }
-    case Step::Kind::Key:
-      PushKey(SDLK_ESCAPE);
+    case Step::Kind::Key: {
+      // A corner's key tilts a touchable card towards that corner: the answer it leads to is
+      // checked against the corner's response as a drag's is.
+      const int corner = KeyCorner(step.name);
+      if (corner >= 0) {
+        const CardView card = probe_.Card();
+        if (card.touchable && card.activeCorners[corner]) {
+          std::vector<int> offered;
+          for (int i = 0; i < 4; ++i)
+            if (card.activeCorners[i]) offered.push_back(i);
+          bus_->pending = Pending{corner, "key", card.responses[corner], std::move(offered)};
+        }
+      }
+      PushKey(KeyCode(step.name));
       Frame();
       return;
+    }
     case Step::Kind::Answer:
       Answer(step.corner, step.swipe, step.timeout);
       return;

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,25 @@ TEST(ScriptTest, ReadsEveryKindOfStep) {
   EXPECT_EQ(steps[14].source, R"({"answer":1,"swipe":true})") << "the step as written, in order";
 }
 
+TEST(ScriptTest, KeyStepsNameTheKeysOfTheCardAndTheWindow) {
+  const auto steps = ParseScript(R"([{"key": "2"}, {"key": "enter"}, {"key": "f11"}])");
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].name, "2");
+  struct Case {
+    const char* name;
+    int code, corner;
+  };
+  const Case cases[] = {{"back", SDLK_ESCAPE, -1}, {"escape", SDLK_ESCAPE, -1},
+                        {"enter", SDLK_RETURN, -1}, {"space", SDLK_SPACE, -1},
+                        {"left", SDLK_LEFT, -1},    {"down", SDLK_DOWN, -1},
+                        {"1", SDLK_1, 0},           {"4", SDLK_4, 3},
+                        {"f11", SDLK_F11, -1},      {"F11", 0, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyCode(c.name), c.code) << c.name;
+    EXPECT_EQ(KeyCorner(c.name), c.corner) << c.name;
+  }
+}
+
 TEST(ScriptTest, ABadScriptNamesTheStepAndWhatIsWrong) {
   struct Case {
     const char* script;
@@ -74,7 +94,8 @@ TEST(ScriptTest, ABadScriptNamesTheStepAndWhatIsWrong) {
       {"[{\"tap\": [5]}]", 0, "a point [X, Y]"},
       {"[{\"tap\": \"\"}]", 0, "non-empty text"},
       {"[{\"drag\": [[1, 1]]}]", 0, "[[X1, Y1], [X2, Y2]]"},
-      {"[{\"key\": \"home\"}]", 0, "the only key is \"back\""},
+      {"[{\"key\": \"home\"}]", 0, "\"home\" is no key: back, escape, enter"},
+      {"[{\"key\": \"5\"}]", 0, "\"5\" is no key"},
       {"[{\"answer\": 4}]", 0, "from 0 to 3"},
       {"[{\"answer\": 1.5}]", 0, "whole number"},
       {"[{\"answer\": 1, \"swipe\": 1}]", 0, "true or false"},

@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/scene_drawing.h"
+#include "runtime/preferences.h"
 
 namespace Kelo::Platform {
 
@@ -25,6 +27,15 @@ bool HeadlessDriver() {
   throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
+std::vector<SDL_Rect> UsableDisplays() {
+  std::vector<SDL_Rect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) == 0) displays.push_back(bounds);
+  }
+  return displays;
+}
+
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -35,7 +46,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
   if (headless_ && !std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) Fail("SDL could not start");
+  // Game controllers only with a window: headless runs have no player to hold one.
+  const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER |
+                            (headless_ ? 0u : static_cast<Uint32>(SDL_INIT_GAMECONTROLLER));
+  if (SDL_Init(subsystems) != 0) Fail("SDL could not start");
   if (TTF_Init() != 0) {
     SDL_Quit();
     Fail("SDL_ttf could not start");
@@ -51,10 +65,21 @@ App::App(AppOptions options) : options_(std::move(options)) {
       sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
       if (!sdlRenderer_) Fail("software renderer");
     } else {
-      window_ =
-          SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      std::optional<WindowPlacement> stored;
+      if (options_.rememberWindow && options_.width <= 0 && options_.height <= 0) {
+        stored = LoadWindowPlacement(ZeltUtility::Preferences::Shared());
+        if (stored) stored = FitToDisplays(*stored, UsableDisplays());
+      }
+      placement_ = stored.value_or(WindowPlacement{0, 0, width, height, false});
+      const int x = stored ? placement_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+      const int y = stored ? placement_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+      window_ = SDL_CreateWindow(options_.title.c_str(), x, y, placement_.width, placement_.height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (!window_) Fail("window");
+      if (!stored) SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+      if (placement_.fullscreen &&
+          SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        placement_.fullscreen = false;
       const Uint32 flags =
           SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -86,6 +111,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
 }
 
 App::~App() {
+  StorePlacement();
+  for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
   engine_.reset();  // scenes first: their components hold textures and players
   mixer_.reset();
   renderer_.reset();
@@ -111,6 +138,60 @@ void App::UpdateScreen() {
   engine_->input().SetScreen(output, density);
 }
 
+void App::StorePlacement() {
+  if (!window_ || !options_.rememberWindow) return;
+  try {
+    auto& preferences = ZeltUtility::Preferences::Shared();
+    SaveWindowPlacement(preferences, placement_);
+    preferences.Save();
+  } catch (const std::exception& e) {
+    spdlog::warn("The window's placement could not be stored: {}", e.what());
+  }
+}
+
+bool App::ToggleFullscreen() {
+  if (!window_) return false;
+  const bool on = !placement_.fullscreen;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    spdlog::warn("Full screen could not be switched {}: {}", on ? "on" : "off", SDL_GetError());
+    return false;
+  }
+  placement_.fullscreen = on;
+  return true;
+}
+
+void App::UpdatePause() {
+  engine_->SetPaused(minimized_ || !focused_);
+}
+
+void App::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+    case SDL_WINDOWEVENT_MOVED:
+      // The windowed place only: a full-screen or maximised window is not where it returns.
+      if (window_ && (SDL_GetWindowFlags(window_) &
+                      (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0) {
+        placement_.x = event.data1;
+        placement_.y = event.data2;
+      }
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateScreen();
+      if (window_ && (SDL_GetWindowFlags(window_) &
+                      (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0)
+        SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+      break;
+    default: break;
+  }
+  UpdatePause();
+}
+
 void App::Frame() {
   const Uint64 now = SDL_GetPerformanceCounter();
   double deltaMs = options_.fixedDeltaMs;
@@ -124,16 +205,36 @@ void App::Frame() {
   input.BeginFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) engine_->RequestQuit();
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-      UpdateScreen();
+    switch (event.type) {
+      case SDL_QUIT: engine_->RequestQuit(); break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
+          controllers_.push_back(controller);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(controllers_, [&](SDL_GameController* controller) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != event.cdevice.which)
+            return false;
+          SDL_GameControllerClose(controller);
+          return true;
+        });
+        break;
+      default: break;
+    }
     input.Handle(event);
   }
   engine_->Tick(deltaMs);
   DrawScenes(*engine_, *renderer_);
   SDL_RenderPresent(sdlRenderer_);
 
-  if (!headless_ && !vsync_) {
+  if (!headless_ && engine_->paused()) {
+    // Nothing moves: wait for the window to come back rather than spin.
+    SDL_WaitEventTimeout(nullptr, 50);
+  } else if (!headless_ && !vsync_) {
     const double spentMs = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - now) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
     if (spentMs < options_.frameMs) SDL_Delay(static_cast<Uint32>(options_.frameMs - spentMs));

@@ -11,6 +11,15 @@
 // that SaveScreenshot writes as PNG; every frame advances game time by exactly fixedDeltaMs and
 // nothing sleeps, so runs are reproducible.
 //
+// The desktop: while the window is minimised or has lost the focus the engine is paused (no
+// game time passes, so timed sequences, transitions and animations wait, and the sound is
+// paused; see Engine::SetPaused) and frames come only every 50 ms or on an event; it goes on
+// when the window returns. F11 toggles full screen (the desktop's size, no mode change). With
+// AppOptions::rememberWindow the window opens where and as large as it last was (the
+// preferences, window_placement.h) and its placement is stored there when the App ends.
+// Game controllers are opened as they are plugged in (windowed only); their buttons and stick
+// reach Input.
+//
 // SDL, SDL_image, SDL_ttf and (when audio is on) SDL_mixer are initialised by the App and shut
 // down with it; one App at a time per process. Thread: main only.
 #pragma once
@@ -25,6 +34,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/engine.h"
 #include "platform/renderer.h"
+#include "platform/window_placement.h"
 
 namespace Kelo::Platform {
 
@@ -39,6 +49,7 @@ struct AppOptions {
   double maxDeltaMs = 100;
   bool vsync = true;
   bool audio = true;
+  bool rememberWindow = false;  // windowed: the placement comes from and goes to the preferences
 };
 
 class App {
@@ -60,6 +71,13 @@ class App {
 
   // One frame: events and input, Engine::Tick, drawing, presenting, pacing.
   void Frame();
+  // Switches between the window and full screen; false (nothing changes) headless or when SDL
+  // refuses.
+  bool ToggleFullscreen();
+  bool fullscreen() const { return placement_.fullscreen; }
+  // The windowed placement (window coordinates) and whether the window is full screen.
+  const WindowPlacement& placement() const { return placement_; }
+
   // Frames until the window closes, the back key handler asks (Engine::RequestQuit), or forever.
   void Run();
   void RunFrames(int count);
@@ -72,6 +90,9 @@ class App {
 
  private:
   void UpdateScreen();
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void UpdatePause();
+  void StorePlacement();
 
   AppOptions options_;
   bool headless_ = false;
@@ -84,6 +105,10 @@ class App {
   std::unique_ptr<Engine> engine_;
   Uint64 lastFrame_ = 0;
   Vec2 density_{1, 1};  // drawable pixels per window unit
+  WindowPlacement placement_;
+  bool focused_ = true;
+  bool minimized_ = false;
+  std::vector<SDL_GameController*> controllers_;
 };
 
 }  // namespace Kelo::Platform

@@ -46,6 +46,69 @@ TEST(AppTest, HeadlessFramesStepAFixedDeltaRunHooksAndStopOnRequest) {
   EXPECT_EQ(read->h, 192);
 }
 
+SDL_Event WindowEvent(Uint8 which) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  return e;
+}
+
+TEST(AppTest, AWindowMinimisedOrUnfocusedPausesGameTimeAndSoundUntilItReturns) {
+  Testing::TempContent content;
+  AppOptions options = Headless(content.root(), 108, 192);
+  options.audio = true;  // the dummy driver, headless
+  App app(options);
+  ASSERT_NE(app.mixer(), nullptr);
+  ASSERT_TRUE(app.mixer()->deviceOpen());
+  Testing::WriteTone(content.root() / "tone.wav", 22050, 0.5);
+  auto clip = app.mixer()->LoadClip(content.root() / "tone.wav");
+  ASSERT_TRUE(clip);
+  AudioPlayer music(*app.mixer(), "MusicVolume");
+  music.SetClip(clip);
+  music.loop = true;
+  music.Play();
+  app.RunFrames(2);
+  const double before = app.engine().clock().timeMs;
+
+  struct Step {
+    std::vector<Uint8> events;
+    bool paused;
+  };
+  const Step steps[] = {
+      {{SDL_WINDOWEVENT_FOCUS_LOST}, true},
+      {{SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+      {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST}, true},
+      {{SDL_WINDOWEVENT_RESTORED}, true},  // back on screen, not yet in focus
+      {{SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+  };
+  double expected = before;
+  for (const Step& step : steps) {
+    for (Uint8 event : step.events) {
+      SDL_Event e = WindowEvent(event);
+      SDL_PushEvent(&e);
+    }
+    app.Frame();
+    if (!step.paused) expected += 1000.0 / 60;
+    EXPECT_EQ(app.engine().paused(), step.paused) << int(step.events.front());
+    EXPECT_EQ(music.IsPaused(), step.paused) << int(step.events.front());
+    EXPECT_NEAR(app.engine().clock().timeMs, expected, 1e-6) << int(step.events.front());
+  }
+  EXPECT_TRUE(music.IsPlaying());
+}
+
+TEST(AppTest, FullScreenNeedsAWindow) {
+  Testing::TempContent content;
+  App app(Headless(content.root(), 108, 192));
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&f11);
+  app.Frame();
+  EXPECT_FALSE(app.fullscreen()) << "headless there is nothing to fill";
+  EXPECT_FALSE(app.ToggleFullscreen());
+  EXPECT_TRUE(app.engine().input().GetKeyDown(SDLK_F11)) << "the key still reaches the game";
+}
+
 // The demo scene (content/scenes/demo.json) drawn offscreen at the reference resolution and
 // compared with the committed picture. Set KELO_UPDATE_REFERENCE=1 to rewrite the picture
 // after a deliberate change, then look at it before committing.

@@ -167,6 +167,7 @@ void AudioPlayer::Play() {
   if (!mixer_ || index_ < 0 || !clip_) return;
   ApplyVolume();
   Mix_PlayChannel(index_, clip_->chunk(), loop ? -1 : 0);
+  if (mixer_->paused_) Mix_Pause(index_);
 }
 
 void AudioPlayer::Stop() {
@@ -180,6 +181,20 @@ float AudioPlayer::effectiveGain() const {
 
 bool AudioPlayer::IsPlaying() const {
   return mixer_ && index_ >= 0 && Mix_Playing(index_) != 0;
+}
+
+bool AudioPlayer::IsPaused() const {
+  return IsPlaying() && Mix_Paused(index_) != 0;
+}
+
+void Mixer::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!open_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 }  // namespace Kelo::Platform

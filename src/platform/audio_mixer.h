@@ -59,6 +59,11 @@ class Mixer {
 
   bool deviceOpen() const { return open_; }
 
+  // Pauses every player (those that start while paused start paused), or lets them go on
+  // where they were. The app pauses the sound while its window is minimised or unfocused.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
   // Declares a channel at `decibels` (replacing the level of an existing one).
   void AddChannel(std::string name, float decibels = 0);
   bool HasChannel(std::string_view name) const;
@@ -77,6 +82,7 @@ class Mixer {
   void RefreshChannel(std::string_view channel);
 
   bool open_ = false;
+  bool paused_ = false;
   std::map<std::string, float, std::less<>> channels_;
   std::vector<AudioPlayer*> players_;  // by SDL_mixer channel index; null when free
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
@@ -105,6 +111,8 @@ class AudioPlayer {
   void Play();
   void Stop();
   bool IsPlaying() const;
+  // Playing, but held by the mixer's pause.
+  bool IsPaused() const;
   // The gain SDL_mixer plays this player at (0..1, in its 1/128 steps).
   float effectiveGain() const;
 

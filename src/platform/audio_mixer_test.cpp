@@ -1,9 +1,8 @@
 #include "platform/audio_mixer.h"
 
-#include <cmath>
-#include <cstdint>
-#include <fstream>
+#include <memory>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/test_support.h"
@@ -11,27 +10,7 @@
 namespace Kelo::Platform {
 namespace {
 
-// A mono 16-bit WAV of a quiet sine, written here so no sound comes from outside.
-void WriteTone(const std::filesystem::path& file, int rate, double seconds) {
-  const auto samples = static_cast<std::uint32_t>(rate * seconds);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate * 2));
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i)
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.05))));
-}
+using Testing::WriteTone;
 
 TEST(DecibelsTest, LinearVolumesMapTo20Log10WithSilenceAtMinus80) {
   struct Case {
@@ -102,6 +81,30 @@ TEST_F(MixerTest, PlayersPlayLoopAndStopTheirClip) {
   hum.Stop();
   EXPECT_FALSE(hum.IsPlaying());
   EXPECT_TRUE(tap.IsPlaying());
+}
+
+TEST_F(MixerTest, PausingHoldsEveryPlayerAndThoseThatStartWhilePausedUntilItGoesOn) {
+  mixer_->AddChannel("MusicVolume");
+  auto clip = mixer_->LoadClip(content_.root() / "tone.wav");
+  ASSERT_TRUE(clip);
+  AudioPlayer music(*mixer_, "MusicVolume");
+  AudioPlayer effect(*mixer_, "MusicVolume");
+  music.SetClip(clip);
+  music.loop = true;
+  effect.SetClip(clip);
+  music.Play();
+  // SDL_mixer marks a channel paused with the tick count of the pause, and reads 0 as not
+  // paused: a pause in the first millisecond after SDL started would not show.
+  SDL_Delay(2);
+  mixer_->SetPaused(true);
+  EXPECT_TRUE(music.IsPaused());
+  effect.Play();
+  EXPECT_TRUE(effect.IsPaused()) << "a sound started while paused waits too";
+  mixer_->SetPaused(true);  // twice is once
+  mixer_->SetPaused(false);
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_FALSE(music.IsPaused());
+  EXPECT_FALSE(effect.IsPaused());
 }
 
 TEST_F(MixerTest, PlayersOutlivingTheirMixerDoNothing) {

@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/button.h"
+#include "platform/button_keys.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/component_registry.h"
@@ -32,6 +33,7 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
       .Operation("Clear", &ParticleSystem::Clear);
   r.Register<CornerPullDemo>("CornerPullDemo");
   r.Register<Button>("Button").Operation("Press", &Button::Press);
+  r.Register<ButtonKeys>("ButtonKeys");
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
   r.Register<ScrollView>("ScrollView");
   r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/audio_mixer.h"
 #include "platform/builtin_components.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
@@ -81,6 +82,11 @@ void Engine::RemoveFrameHook(HookId id) {
   std::erase_if(hooks_, [id](const auto& entry) { return entry.first == id; });
 }
 
+void Engine::SetPaused(bool paused) {
+  paused_ = paused;
+  if (mixer_) mixer_->SetPaused(paused);
+}
+
 void Engine::RunLayout() {
   std::vector<LayoutGroup*> groups;
   for (Scene* scene : scenes_->scenes())
@@ -97,6 +103,7 @@ void Engine::Tick(double deltaMs) {
     ~Reset() { flag = false; }
   } reset{inFrame_};
 
+  if (paused_) deltaMs = 0;
   clock_.Advance(deltaMs);
   scenes_->ProcessLoads();
   FitCanvases();

@@ -15,6 +15,10 @@
 //      sequences cancelled from inside themselves;
 //   7. layout groups arrange their children.
 // Input for the frame must have been fed (input().BeginFrame(), then Handle) before Tick.
+// While paused (SetPaused) a Tick is a frame in which no game time passes: the clock, the
+// scheduler's timed waits (so every component's timed sequence), the transitions and the
+// animators all see 0 ms, and the mixer is paused; the app pauses while its window is
+// minimised or unfocused.
 // Thread: main only.
 #pragma once
 
@@ -104,6 +108,10 @@ class Engine {
   void Tick(double deltaMs);
   bool inFrame() const { return inFrame_; }
 
+  // Stops game time (see above) and the sound, or lets them go on. Idempotent.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
   // Asks the app loop to stop after the current frame.
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -131,6 +139,7 @@ class Engine {
   HookId lastHook_ = 0;
   bool inFrame_ = false;
   bool quit_ = false;
+  bool paused_ = false;
   std::vector<DrawItem> drawScratch_;
 };
 

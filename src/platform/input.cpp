@@ -19,9 +19,15 @@ Touch* Input::FindTouch(std::int64_t fingerId) {
   return nullptr;
 }
 
+bool Input::GetKeyDown(SDL_Keycode key) const {
+  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
 void Input::BeginFrame() {
   mouseDown_ = mouseUp_ = backDown_ = false;
   events_.clear();
+  keysDown_.clear();
+  buttonsDown_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
     t.delta = {0, 0};
@@ -90,10 +96,29 @@ void Input::Handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
       if (e.key.repeat) return;
+      keysDown_.push_back(e.key.keysym.sym);
       if (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE) {
         backDown_ = true;
         events_.push_back({InputEvent::Kind::Back, -1, {}});
       }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+      buttonsDown_.push_back(e.cbutton.button);
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+          e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+        backDown_ = true;
+        events_.push_back({InputEvent::Kind::Back, -1, {}});
+      }
+      return;
+    case SDL_CONTROLLERAXISMOTION: {
+      // Full scale is -32768..32767: both ends map to 1 in size.
+      const float value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = value;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -value;
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      stick_ = {};
       return;
     default:
       return;

@@ -3,7 +3,12 @@
 // The mouse is button 0 (the left button); touches are tracked by SDL finger id. Mouse events
 // that SDL synthesises from touches, and touches it synthesises from the mouse, are ignored, so
 // a touch is never seen twice. Positions are screen pixels (origin top left, y down) of the
-// drawable area. The back key is Android's back button or Escape.
+// drawable area. The back key is Android's back button, Escape, or a game controller's B or
+// Back button.
+//
+// Keys and game-controller buttons that went down are listed per frame (auto-repeats are not),
+// so a component can read them as commands; the left stick of the game controllers is kept as
+// a position (the most recent controller to move it wins).
 //
 // Per-frame state follows the usual rules: "down" and "up" are true only in the frame the
 // transition happened, "held" while the button is pressed. A touch is reported with phase Began
@@ -62,6 +67,15 @@ class Input {
 
   bool backKeyDown() const { return backDown_; }
 
+  // Keys that went down this frame, in arrival order (SDL key codes; no auto-repeat).
+  const std::vector<SDL_Keycode>& keysDown() const { return keysDown_; }
+  bool GetKeyDown(SDL_Keycode key) const;
+  // Game-controller buttons (SDL_GameControllerButton) that went down this frame.
+  const std::vector<int>& controllerButtonsDown() const { return buttonsDown_; }
+  // The left stick, each axis in -1..1, x to the right and y up; (0, 0) at rest or without a
+  // controller.
+  Vec2 controllerStick() const { return stick_; }
+
   // Every pointer, touch and back-key event of this frame, in arrival order.
   const std::vector<InputEvent>& events() const { return events_; }
 
@@ -73,6 +87,9 @@ class Input {
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   Vec2 mousePosition_;
   bool backDown_ = false;
+  std::vector<SDL_Keycode> keysDown_;
+  std::vector<int> buttonsDown_;
+  Vec2 stick_;
   bool touchSeen_ = false;
   std::vector<Touch> touches_;
   std::vector<std::int64_t> endNextFrame_;  // fingers that began and lifted in one frame

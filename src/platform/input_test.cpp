@@ -88,5 +88,47 @@ TEST_F(InputTest, BackKeyAndEventsInArrivalOrder) {
   EXPECT_FALSE(input_.backKeyDown()) << "a held key does not repeat the back action";
 }
 
+TEST_F(InputTest, KeysAndControllerButtonsAreListedPerFrameAndTheStickKept) {
+  const auto key = [](SDL_Keycode code, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  };
+  const auto button = [](int which) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(which);
+    return e;
+  };
+  const auto axis = [](int which, int value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(which);
+    e.caxis.value = static_cast<Sint16>(value);
+    return e;
+  };
+  Frame({key(SDLK_LEFT), key(SDLK_2), key(SDLK_LEFT, true), button(SDL_CONTROLLER_BUTTON_A),
+         axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), axis(SDL_CONTROLLER_AXIS_LEFTY, -32768)});
+  EXPECT_EQ(input_.keysDown(), (std::vector<SDL_Keycode>{SDLK_LEFT, SDLK_2}));
+  EXPECT_TRUE(input_.GetKeyDown(SDLK_2));
+  EXPECT_FALSE(input_.GetKeyDown(SDLK_RETURN));
+  EXPECT_EQ(input_.controllerButtonsDown(), std::vector<int>{SDL_CONTROLLER_BUTTON_A});
+  EXPECT_FALSE(input_.backKeyDown()) << "A is no back button";
+  EXPECT_FLOAT_EQ(input_.controllerStick().x, 1);
+  EXPECT_FLOAT_EQ(input_.controllerStick().y, 1) << "pushed up is +y, as the world's up";
+
+  Frame({button(SDL_CONTROLLER_BUTTON_B)});
+  EXPECT_TRUE(input_.keysDown().empty());
+  EXPECT_TRUE(input_.backKeyDown()) << "B goes back as the back key does";
+  EXPECT_FLOAT_EQ(input_.controllerStick().x, 1) << "the stick stays where it was left";
+
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  Frame({removed});
+  EXPECT_FLOAT_EQ(input_.controllerStick().Length(), 0) << "a controller unplugged lets go";
+}
+
 }  // namespace
 }  // namespace Kelo::Platform

@@ -55,6 +55,20 @@ class SequencesTest : public ::testing::Test {
   std::vector<std::string> steps_;
 };
 
+TEST_F(SequencesTest, APausedEngineStopsGameTimeSoTimedSequencesWaitUntilItGoesOn) {
+  ASSERT_TRUE(a_->StartSequence(Steps("a", 100, 2), "steps"));
+  engine_.Tick(60);
+  const double before = engine_.clock().timeMs;
+  engine_.SetPaused(true);
+  for (int i = 0; i < 5; ++i) engine_.Tick(1000);
+  EXPECT_TRUE(steps_.empty());
+  EXPECT_EQ(engine_.clock().timeMs, before) << "no game time passes while paused";
+  EXPECT_EQ(engine_.clock().deltaMs, 0);
+  engine_.SetPaused(false);
+  engine_.Tick(40);
+  EXPECT_EQ(steps_, (std::vector<std::string>{"a1"})) << "it goes on where it stopped";
+}
+
 TEST_F(SequencesTest, AdvanceWithTheGameClockAndEndWhenTheComponentIsDisabled) {
   ASSERT_TRUE(a_->StartSequence(Steps("a", 100, 5), "steps"));
   engine_.Tick(60);

@@ -74,6 +74,9 @@ struct PictureDifference {
 // Compares two pictures of the same size (a size mismatch counts every pixel as differing).
 PictureDifference ComparePictures(SDL_Surface* actual, SDL_Surface* expected, int tolerance);
 // Writes a PNG of one colour (for test sprites).
+// A mono 16-bit WAV of a quiet sine, written by the tests so no sound comes from outside.
+void WriteTone(const std::filesystem::path& file, int rate, double seconds);
+
 void WriteSolidPng(const std::filesystem::path& file, int width, int height, SDL_Color color);
 
 struct SurfaceDeleter {

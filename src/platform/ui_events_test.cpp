@@ -167,6 +167,33 @@ TEST_F(UiEventsTest, ButtonClicksOnReleaseOverItselfWhenInteractable) {
   EXPECT_EQ(listenerCalls, 2);
 }
 
+TEST_F(UiEventsTest, ButtonKeysPressAShownInteractableButtonWithEnterSpaceOrA) {
+  auto withKeys = [](nlohmann::json object) {
+    object["components"].push_back({{"type", "ButtonKeys"}});
+    return object;
+  };
+  Scene& scene = Load({withKeys(ButtonObject("Roll", {0.5f, 0.5f}, {200, 100})),
+                       withKeys(ButtonObject("Locked", {0.5f, 0.2f}, {200, 100}, false))});
+  const auto key = [](SDL_Keycode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    return e;
+  };
+  SDL_Event a{};
+  a.type = SDL_CONTROLLERBUTTONDOWN;
+  a.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  Frame(engine_, {key(SDLK_RETURN)});
+  Frame(engine_, {key(SDLK_LEFT)});
+  Frame(engine_, {key(SDLK_SPACE)});
+  Frame(engine_, {a});
+  EXPECT_EQ(Calls(), (std::vector<std::string>(3, "Target.Ping(Roll)")))
+      << "the locked button is never pressed, another key presses nothing";
+  scene.Find("Canvas/Roll")->SetActive(false);
+  Frame(engine_, {key(SDLK_RETURN)});
+  EXPECT_EQ(Calls().size(), 3u) << "a hidden button is not pressed";
+}
+
 TEST_F(UiEventsTest, FadingGroupCanForbidInteraction) {
   Scene& scene = Load({{{"name", "Panel"},
                         {"rect", Stretch()},

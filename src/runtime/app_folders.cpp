@@ -98,6 +98,7 @@ fs::path ContentFolder() {
 }
 
 fs::path GeneratedAssetsFolder() {
+  if (const char* value = Variable("KELO_GENERATED_DIR")) return fs::absolute(value);
   return KELO_GENERATED_ASSETS_DIR;
 }
 

@@ -4,7 +4,8 @@
 //                (save files, the exported configuration, the fallback device identifier)
 //   preferences  KELO_CONFIG_DIR, else $XDG_CONFIG_HOME/kelo, else ~/.config/kelo
 //   content      KELO_CONTENT_DIR, else the project's content folder compiled in by CMake
-//   generated    the build's generated-assets folder, compiled in by CMake
+//   generated    KELO_GENERATED_DIR, else the build's generated-assets folder, compiled in by
+//                CMake (an installed game points both content variables at its share folder)
 //
 // The KELO_* variables move a folder as a whole (tests, portable installs); relative values
 // are taken from the working directory. XDG_* values that are not absolute are ignored, as

@@ -81,13 +81,18 @@ TEST_F(AppFolders, ExistingFoldersKeepTheirModeAndNonFoldersAreRejected) {
   EXPECT_THROW(PreferencesFolder(), fs::filesystem_error);
 }
 
-TEST_F(AppFolders, ContentFolderComesFromTheVariableElseTheBuild) {
+TEST_F(AppFolders, ContentFoldersComeFromTheVariablesElseTheBuild) {
   environment.Set("KELO_CONTENT_DIR", (temp / "content").string());
+  environment.Set("KELO_GENERATED_DIR", (temp / "generated").string());
   EXPECT_EQ(ContentFolder(), temp / "content");
+  EXPECT_EQ(GeneratedAssetsFolder(), temp / "generated");
   EXPECT_FALSE(fs::exists(temp / "content")) << "content is located, never created";
+  EXPECT_FALSE(fs::exists(temp / "generated"));
   environment.Set("KELO_CONTENT_DIR", std::nullopt);
+  environment.Set("KELO_GENERATED_DIR", std::nullopt);
   EXPECT_EQ(ContentFolder().filename(), "content");
   EXPECT_TRUE(ContentFolder().is_absolute());
+  EXPECT_EQ(GeneratedAssetsFolder().filename(), "generated-assets");
   EXPECT_TRUE(GeneratedAssetsFolder().is_absolute());
 }
 

@@ -23,6 +23,7 @@ import board_art  # noqa: E402
 import card  # noqa: E402
 import city_art  # noqa: E402
 import events  # noqa: E402
+import icon  # noqa: E402
 import machines  # noqa: E402
 import menu_art  # noqa: E402
 import mockups  # noqa: E402
@@ -176,6 +177,8 @@ def main():
         write(f"characters/{name}/death.svg", death(name))
     write("card/frame.svg", card.frame())
     write("card/back.svg", card.back())
+    with open(os.path.join(ROOT, "packaging", "kelo.svg"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(icon.icon())
     others = ui_art.write_all(write)
     with open(os.path.join(CONTENT, "db", "achievements.json"), encoding="utf-8") as f:
         achievement_ids = [a["id"] for a in json.load(f)["achievements"]]

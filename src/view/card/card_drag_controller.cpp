@@ -273,6 +273,58 @@ void CardDragController::release(Vec2 world) {
   }
 }
 
+// ---------------------------------------------------------------- keys
+
+bool CardDragController::BeginKeyHold() {
+  if (!isActiveAndEnabled() || ondrag || !readyForTouch || !cardDragEnabled || isInSimulationMode ||
+      !cardSprite)
+    return false;
+  keyOrigin_ = getPosition();
+  keyDisplacement_ = {};
+  down(keyOrigin_);
+  keyHold_ = ondrag;
+  return keyHold_;
+}
+
+void CardDragController::KeyDrag(Vec2 displacement) {
+  if (!keyHeld()) return;
+  keyDisplacement_ = displacement;
+  drag(keyOrigin_ + displacement);
+}
+
+void CardDragController::KeyRelease() {
+  if (!keyHeld()) return;
+  keyHold_ = false;
+  release(keyOrigin_ + keyDisplacement_);
+}
+
+void CardDragController::KeyCancel() {
+  if (!keyHeld()) return;
+  keyHold_ = false;
+  // A release's "send back" branch: the last pull may still be strong, so a release here could
+  // confirm what the player means to take back.
+  LaunchCardInPlaceTransition();
+  AudioKeeper::instance().PlayBlackhole(-1);
+  if (questionToggled) {
+    ShowCardQuestion("release");
+    SetActiveAnswer(-1);
+  }
+}
+
+Vec2 CardDragController::KeyReach(int corner) const {
+  Vec2 half{23.4f, 35.4f};  // the default picture (1.56 x 2.36 at scale 30)
+  if (cardSprite) {
+    const auto bounds = cardSprite->WorldBounds();
+    half = {bounds.w / 2, bounds.h / 2};
+  }
+  // Short of the corner itself: there the pull is near 1 and the card's surface all but folds
+  // into the corner; at 0.85 it is about 0.7, well past the 0.5 that a release confirms.
+  constexpr float kPull = 0.85f;
+  const float sx = corner == 1 || corner == 2 ? kPull : -kPull;
+  const float sy = corner == 0 || corner == 1 ? kPull : -kPull;
+  return {sx * half.x, sy * half.y};
+}
+
 // ---------------------------------------------------------------- corners
 
 void CardDragController::ReceiveCorner(int corner, float strength) {

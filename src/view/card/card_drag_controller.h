@@ -22,7 +22,9 @@
 // appear animation calls once the next card has appeared).
 //
 // SimulateRelease plays a scripted drag and release towards a corner (the dice roll answers
-// dice cards with it).
+// dice cards with it). Keys and game controllers hold the card through BeginKeyHold, KeyDrag,
+// KeyRelease and KeyCancel (card_keyboard.h), which are down, drag and release by another
+// hand.
 //
 // Scene settings (paths): "cardText", "beaconControllers" (4, by corner), "cardChange",
 // "meshVisibleCard" (CardDistorsion), "indicatorSwitchBoard", "cardSprite" (SpriteRenderer:
@@ -126,6 +128,27 @@ class CardDragController : public Kelo::Platform::Component,
   void drag(Kelo::Platform::Vec2 world) override;
   void release(Kelo::Platform::Vec2 world) override;
 
+  // ---- Keys and game controllers (CardKeyboard) ----
+  // A held card without a pointer: the same pick-up, move and release as a drag, from and to
+  // the card's centre at pick-up; the pointer path is untouched.
+
+  // Picks the card up as a touch at its centre would (nothing while it may not be touched:
+  // held, not ready, drag disabled, in a simulation, no picture). True when the keys hold it.
+  bool BeginKeyHold();
+  // Moves the key-held card to `displacement` (world units from where it was picked up).
+  void KeyDrag(Kelo::Platform::Vec2 displacement);
+  // Lets the key-held card go where it is: a release, which confirms a strong enough pull.
+  void KeyRelease();
+  // Sends the key-held card back without answering, as a weak release does (the question
+  // comes back, the black hole sounds for none).
+  void KeyCancel();
+  // The card is held by the keys (and not let go since).
+  bool keyHeld() const { return keyHold_ && ondrag; }
+  Kelo::Platform::Vec2 keyDisplacement() const { return keyDisplacement_; }
+  // The displacement that pulls the card towards `corner` for a key: 0.85 of the way from the
+  // picture's centre to its corner, in world units (a pull of about 0.7).
+  Kelo::Platform::Vec2 KeyReach(int corner) const;
+
   // ---- State (read by tests and the scripted player) ----
 
   std::array<bool, 4> activeCorners{};
@@ -174,6 +197,9 @@ class CardDragController : public Kelo::Platform::Component,
   ZeltUtility::Task<void> SwipeContinuation(float waitingTime, float multiplier);
 
   Kelo::Platform::Ref<ZeltTransitionEngine::InputManager> inputManager_;
+  bool keyHold_ = false;
+  Kelo::Platform::Vec2 keyOrigin_;
+  Kelo::Platform::Vec2 keyDisplacement_;
   Kelo::Platform::Ref<BeaconController> lastActiveBeacon_;
 };
 

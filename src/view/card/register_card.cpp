@@ -8,6 +8,7 @@
 #include "view/card/card_distorsion.h"
 #include "view/card/card_drag_controller.h"
 #include "view/card/card_info_loader.h"
+#include "view/card/card_keyboard.h"
 #include "view/card/card_text.h"
 #include "view/card/dice_roll_controller.h"
 
@@ -26,6 +27,7 @@ void RegisterCardComponents(Kelo::Platform::ComponentRegistry& registry) {
       .Operation("Activate", &BlackHole::Activate)
       .Operation("Dectivate", &BlackHole::Dectivate);
   registry.Register<CardDistorsion>("CardDistorsion");
+  registry.Register<CardKeyboard>("CardKeyboard");
   registry.Register<CardChangeTransition>("CardChangeTransition")
       .Operation("Activate", &CardChangeTransition::Activate)
       .Operation("Deactivate", &CardChangeTransition::Deactivate)
