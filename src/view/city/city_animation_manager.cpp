@@ -8,6 +8,8 @@
 #include "controller/core_keeper.h"
 #include "localization/translations.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
 #include "platform/light2d.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -47,6 +49,8 @@ void CityAnimationManager::Load(Kelo::Platform::Settings& settings) {
   settings.Bind("title", title);
   settings.Bind("description", description);
   settings.BindList("citySkylights", citySkylights);
+  settings.Bind("cityCurrent", cityCurrent);
+  settings.Bind("cityPrevious", cityPrevious);
   levelColors.clear();
   for (const std::string& hex : settings.Strings("levelColors")) {
     const auto color = Kelo::Platform::Color::FromHex(hex);
@@ -132,6 +136,7 @@ ZeltUtility::Task<void> CityAnimationManager::PlayCityAnimation() {
     cityAnimator->Play(savedState->state, 0, savedState->normalizedTime);
     co_return;
   }
+  KeepTheCityShownUnderTheNewOne();
   cityAnimator->SetTrigger(CityTrigger(currentLawLevel));
   co_await ZeltUtility::Delay(kAnimationPlayedMs);
   if (isActiveAndEnabled()) newCityLawAnimationLoaded = true;
@@ -146,6 +151,16 @@ ZeltUtility::Task<void> CityAnimationManager::LightUp() {
     SetSkylights(static_cast<float>(std::min(elapsed / kLightUpSeconds, 1.0)), 2);
   }
   SetSkylights(1, 2);
+}
+
+void CityAnimationManager::KeepTheCityShownUnderTheNewOne() {
+  if (!cityCurrent || !cityPrevious) return;
+  for (const auto& child : cityCurrent->children()) {
+    auto* shown = child->GetComponent<Kelo::Platform::Image>();
+    auto* under = cityPrevious->Find(child->name());
+    auto* image = under ? under->GetComponent<Kelo::Platform::Image>() : nullptr;
+    if (shown && image) image->SetSprite(shown->sprite());
+  }
 }
 
 void CityAnimationManager::SetSkylights(float intensity, std::size_t count) {

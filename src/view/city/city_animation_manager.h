@@ -25,9 +25,15 @@
 // the law button's notification and puts every skylight at 0. Closing within 200 ms of opening
 // leaves the animation not played, so the next opening fires the trigger again.
 //
+// The law animations cross-fade the new city over the old one: just before a trigger fires,
+// every image under "cityPrevious" takes the picture of the same-named image under
+// "cityCurrent" (the city as last shown), and the animation then changes and fades in the
+// current one over it. A restored view has the old pictures still in place under the new ones.
+//
 // Scene settings: "cityAnimator" (Animator), "lawBtnBalanceAnimationManager", "title",
 // "description" (Text), "citySkylights" (list of objects with a Light2D), "levelColors" (five
-// colours for -2..2, optional). Operation: Initialize. Thread: main only.
+// colours for -2..2, optional), "cityCurrent" and "cityPrevious" (objects, optional).
+// Operation: Initialize. Thread: main only.
 #pragma once
 
 #include <optional>
@@ -44,6 +50,7 @@
 class LawBtnBalanceAnimationManager;
 
 namespace Kelo::Platform {
+class GameObject;
 class Light2D;
 class Text;
 }  // namespace Kelo::Platform
@@ -62,6 +69,8 @@ class CityAnimationManager : public Kelo::Platform::Component {
   Kelo::Platform::Ref<Kelo::Platform::Text> description;
   std::vector<Kelo::Platform::Ref<Kelo::Platform::Light2D>> citySkylights;
   std::vector<Kelo::Platform::Color> levelColors;
+  Kelo::Platform::Ref<Kelo::Platform::GameObject> cityCurrent;
+  Kelo::Platform::Ref<Kelo::Platform::GameObject> cityPrevious;
 
   bool newCityLawAnimationLoaded = false;
   int currentLawLevel = 0;
@@ -87,6 +96,7 @@ class CityAnimationManager : public Kelo::Platform::Component {
   // The core keeper's law level, or the current one when the keeper cannot tell.
   int ReadLawLevel() const;
   void SetSkylights(float intensity, std::size_t count);
+  void KeepTheCityShownUnderTheNewOne();
 
   bool subscribed_ = false;
   ZeltLocalization::LanguageChangedSubscription languageSubscription_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animator.h"
+#include "platform/image.h"
 #include "platform/light2d.h"
 #include "platform/text.h"
 #include "view/city/city_test_support.h"
@@ -49,9 +50,13 @@ class CityAnimationManagerTest : public citytesting::CityFixture {
                   {"title", "UI/City/Title"},
                   {"description", "UI/City/Description"},
                   {"citySkylights", {"UI/City/Sky", "UI/City/Windows", "UI/City/Street"}},
-                  {"levelColors", {"#B77CF0", "#5FC79A", "#9AA7BD", "#D08A45", "#9E3B4B"}}}},
+                  {"levelColors", {"#B77CF0", "#5FC79A", "#9AA7BD", "#D08A45", "#9E3B4B"}},
+                  {"cityCurrent", "UI/City/Current"},
+                  {"cityPrevious", "UI/City/Previous"}}},
                 {Ui("Title", {{{"type", "Text"}}}), Ui("Description", {{{"type", "Text"}}}), LightObject("Sky"),
-                 LightObject("Windows"), LightObject("Street")},
+                 LightObject("Windows"), LightObject("Street"),
+                 Ui("Previous", json::array(), {Ui("Base", {{{"type", "Image"}}})}),
+                 Ui("Current", json::array(), {Ui("Base", {{{"type", "Image"}, {"sprite", "old.svg"}}})})},
                 false)})}));
     city = &Get<CityAnimationManager>("UI/City");
     animator = &Get<Kelo::Platform::Animator>("UI/City");
@@ -143,6 +148,12 @@ TEST_F(CityAnimationManagerTest, ALevelOutsideTheScaleShowsTheNearestOne) {
   EXPECT_EQ(State().state, "Fundamentalist");
   EXPECT_STREQ(CityAnimationManager::CityTrigger(-5), "AI 2");
   EXPECT_STREQ(CityAnimationManager::LawLevelName(-1), "liberal");
+}
+
+TEST_F(CityAnimationManagerTest, TheCityLastShownStaysUnderTheNewOneAsItFadesIn) {
+  Open();
+  Run(20);
+  EXPECT_EQ(Get<Kelo::Platform::Image>("UI/City/Previous/Base").sprite(), "old.svg");
 }
 
 TEST_F(CityAnimationManagerTest, InitializeTwiceListensOnce) {
