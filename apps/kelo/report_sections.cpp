@@ -5,10 +5,13 @@
 
 namespace KeloApp {
 
+nlohmann::ordered_json ReadCitySection(Kelo::Platform::Engine& engine);
+
 namespace {
 
 // One line a section; keep the order of the report.
-constexpr std::array<ReportSection, 0> kSections{{
+constexpr std::array<ReportSection, 1> kSections{{
+    {"city", &ReadCitySection},
 }};
 
 }  // namespace
