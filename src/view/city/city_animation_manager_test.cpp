@@ -1,8 +1,12 @@
 #include "view/city/city_animation_manager.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/animator.h"
+#include "platform/animator_controller.h"
 #include "platform/image.h"
 #include "platform/light2d.h"
 #include "platform/text.h"
@@ -163,6 +167,37 @@ TEST_F(CityAnimationManagerTest, InitializeTwiceListensOnce) {
   int laws = 0;
   for (const auto& call : Recorded()) laws += call == "PlayLaw hm1";
   EXPECT_EQ(laws, 1);
+}
+
+}  // namespace
+}  // namespace ZeltViewGraphics
+
+namespace ZeltViewGraphics {
+namespace {
+
+// Each law level's trigger leads, in the shipped city animator, to a state that shows that
+// level's city, whose pictures exist.
+TEST(ShippedCityAnimator, EachLevelsTriggerShowsItsOwnCity) {
+  const auto root = Kelo::Platform::Testing::SourceContent();
+  std::ifstream in(root / "scenes" / "animators" / "city" / "city.json");
+  ASSERT_TRUE(in) << "no city animator";
+  const auto controller = Kelo::Platform::ParseAnimatorController(json::parse(in), "city.json");
+  const auto& layer = controller->layers.at(0);
+  for (int level = -2; level <= 2; ++level) {
+    SCOPED_TRACE(level);
+    const int trigger = controller->FindParameter(CityAnimationManager::CityTrigger(level));
+    ASSERT_GE(trigger, 0);
+    const Kelo::Platform::AnimatorState* target = nullptr;
+    for (const auto& transition : layer.transitions)
+      for (const auto& condition : transition.conditions)
+        if (condition.parameter == trigger) target = &layer.states.at(transition.to);
+    ASSERT_NE(target, nullptr);
+    std::string base;
+    for (const auto& track : target->clip->tracks)
+      if (track.path == "Current/Base" && !track.keys.empty()) base = track.keys.front().text;
+    EXPECT_EQ(base, "scenes/art/city/city_" + std::to_string(level) + ".svg");
+    EXPECT_TRUE(std::filesystem::exists(root / base)) << base;
+  }
 }
 
 }  // namespace
