@@ -6,6 +6,7 @@
 #   screens_deaths.json  the reboot panel and the game-over statistics, from a save one answer
 #                        before the last reboot of a match
 #   screens_board*.json  the indicator board at rest, with a preview, with a fading effect
+#   screens_city.json    the bar on the card screen, the law screen's city at each law level
 # The two saves are made by the terminal game (kelo-tool play) answering every card at the
 # upper left with a fixed seed, stopped where its transcript shows the card wanted.
 #   bash scripts/screens.sh
@@ -70,6 +71,25 @@ board_prepare "$work/board_preview" 4 26
 play screens_board_preview.json "$work/board_preview"
 board_prepare "$work/board_fading" 5 24
 play screens_board_fading.json "$work/board_fading"
+# The bar on the card screen, and the law screen's city at each law level (screens_city.json,
+# its city shot named per level): saves of the terminal game answering every card at the upper
+# left with seed 1, stopped where the law has that level (the answers before each: 135 -> -2,
+# 132 -> -1, none -> 0, 32 -> 1, 55 -> 2).
+for city in "-2:135" "-1:132" "0:0" "1:32" "2:55"; do
+  level=${city%%:*} count=${city##*:}
+  if [ "$count" -gt 0 ]; then
+    keys_now=$(printf '1,%.0s' $(seq "$count"))
+    "$tool" play --data-dir "$work/city$level" --config-dir "$work/city$level-cfg" --seed 1 \
+      --lang en --answers "${keys_now%,}" >/dev/null 2>&1
+  fi
+  bar_shot="$work/bar.png"
+  [ "$level" = 0 ] && bar_shot=docs/screens/bar.png
+  sed "s#docs/screens/city_LEVEL.png#docs/screens/city_$level.png#; s#docs/screens/bar.png#$bar_shot#" \
+    content/scripts/screens_city.json >"$work/screens_city_$level.json"
+  "$kelo" --script "$work/screens_city_$level.json" --data-dir "$work/city$level" \
+    --config-dir "$work/city$level-cfg" --lang en --seed 1 --headless --no-audio --width 360 \
+    --height 640 --report "$work/screens_city_$level.report"
+done
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens

@@ -7,7 +7,9 @@
 //   the same folder again: the match resumes where it was (ci_resume.json), and goes on by
 //     keys (ci_keys.json);
 //   a save one answer before the last reboot of a match (made by the terminal game): the
-//     reboot, the game over and the new game (ci_deaths.json).
+//     reboot, the game over and the new game (ci_deaths.json);
+//   a fresh data folder: the bar's tabs tapped to the law screen and back, from one tab to
+//     another, a second tap on a tab, an answer, the law screen again (ci_city.json).
 // Every answer must be the response of the corner dragged to, and no error may be logged.
 // Skipped while the content has no game scene.
 #include <gtest/gtest.h>
@@ -148,6 +150,21 @@ TEST_F(KeloGameRunTest, AMatchEndsThroughARebootAndAGameOverIntoANewGame) {
   EXPECT_TRUE(kinds.contains("reboot")) << report["deaths"].dump();
   EXPECT_TRUE(kinds.contains("gameover")) << report["deaths"].dump();
   EXPECT_LT(report["round"].get<int>(), 20) << "a new match";
+}
+
+TEST_F(KeloGameRunTest, TheBarsTabsLeadToTheirScreensAndBackToTheCard) {
+  const json report = Play("ci_city.json", folder_.root() / "city");
+  ASSERT_EQ(report.value("result", ""), "ok") << report.dump(2);
+  EXPECT_EQ(report["errors"], json::array()) << report["errors"].dump(2);
+  EXPECT_EQ(report["screen"], "LawScreen1");
+  const json& city = report["city"];
+  EXPECT_EQ(city["shown"], true);
+  EXPECT_EQ(city["last_tab"], "law");
+  EXPECT_EQ(city["play_landed"], false);
+  EXPECT_EQ(city["animation_played"], true);
+  EXPECT_EQ(city["skylights"], json::array({1.0, 1.0})) << "the lights are up after a second";
+  EXPECT_FALSE(city["title"].get<std::string>().empty());
+  EXPECT_EQ(city["year"].get<std::string>().size(), 4u);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 namespace KeloApp {
 
 nlohmann::ordered_json ReadIndicators(Kelo::Platform::Engine& engine);  // report_indicators.cpp
+nlohmann::ordered_json ReadCitySection(Kelo::Platform::Engine& engine);
 
 namespace {
 
 // One line a section; keep the order of the report.
 constexpr ReportSection kSections[] = {
     {"indicators", &ReadIndicators},
+    {"city", &ReadCitySection},
 };
 
 }  // namespace

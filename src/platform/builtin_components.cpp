@@ -9,6 +9,7 @@
 #include "platform/corner_pull_demo.h"
 #include "platform/image.h"
 #include "platform/layout_group.h"
+#include "platform/light2d.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
 #include "platform/scroll_view.h"
@@ -36,6 +37,7 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
   r.Register<ButtonKeys>("ButtonKeys");
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
   r.Register<ScrollView>("ScrollView");
+  r.Register<Light2D>("Light2D").Operation("SetIntensity", &Light2D::SetIntensity);
   r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
   r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   r.Register<Animator>("Animator")

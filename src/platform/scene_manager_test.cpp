@@ -187,5 +187,25 @@ TEST(ScenePrefabsTest, InstancesInSceneFilesOverrideAndExtendTheirPrefab) {
   }
 }
 
+// A prefab that starts hidden stays hidden where it is placed, at the top or nested, unless
+// the placement says otherwise.
+TEST(ScenePrefabsTest, APrefabsActiveFlagHoldsUnlessItsPlacementGivesOne) {
+  Testing::TempContent content;
+  Engine engine(EngineOptions{content.root()});
+  content.WriteScene("prefabs/panel", {{"name", "Panel"}, {"active", false}});
+  content.WriteScene("panels", {{"objects",
+                                 {{{"prefab", "panel"}, {"name", "Top"}},
+                                  {{"name", "Screen"},
+                                   {"children",
+                                    {{{"prefab", "panel"}, {"name", "Nested"}},
+                                     {{"prefab", "panel"}, {"name", "Shown"}, {"active", true}}}}}}}});
+  Scene& scene = engine.scenes().Load("panels");
+  EXPECT_FALSE(scene.Find("Top")->activeSelf());
+  EXPECT_FALSE(scene.Find("Screen/Nested")->activeSelf());
+  EXPECT_TRUE(scene.Find("Screen/Shown")->activeSelf());
+  GameObject& made = scene.Instantiate(engine.scenes().LoadPrefab("panel"), nullptr);
+  EXPECT_FALSE(made.activeSelf());
+}
+
 }  // namespace
 }  // namespace Kelo::Platform

@@ -255,8 +255,10 @@ inline json GameScene() {
       {{"name", "Places"},
        {"components",
         {{{"type", "IndicatorSwitchBoard"}}, {{"type", "TooltipHandler"}},
-         {{"type", "CityAnimationManager"}}, {{"type", "RoadmapContentHandler"}},
-         {{"type", "AchievementsContentHandler"}}, {{"type", "KeloDebug"}}}}});
+         {{"type", "RoadmapContentHandler"}}, {{"type", "AchievementsContentHandler"}},
+         {{"type", "KeloDebug"}}}},
+       // The city view is closed while the card is shown.
+       {"children", {Ui("City", {{{"type", "CityAnimationManager"}}}, json::array(), false)}}});
   objects.push_back(
       {{"name", "Flow"},
        {"components",
@@ -264,7 +266,7 @@ inline json GameScene() {
           {"cardManager", "Flow"},
           {"achievementsContentHandler", "Places"},
           {"roadmapContentHandler", "Places"},
-          {"cityAnimationManager", "Places"},
+          {"cityAnimationManager", "Places/City"},
           {"indicators", "Places"},
           {"tooltipHandler", "Places"},
           {"keloDebug", "Places"},

@@ -13,7 +13,14 @@ void RegisterMenuComponents(Kelo::Platform::ComponentRegistry& registry) {
       .Operation("ToggleMenuButtonInteractability",
                  &BackgroundLayerActionHandler::ToggleMenuButtonInteractability)
       .Operation("EnableMenuInteractability",
-                 &BackgroundLayerActionHandler::EnableMenuInteractability);
+                 &BackgroundLayerActionHandler::EnableMenuInteractability)
+      .Operation("ToggleButtonActions", &BackgroundLayerActionHandler::ToggleButtonActions)
+      .Operation("OnMenuButtonClick", &BackgroundLayerActionHandler::OnMenuButtonClick)
+      .Operation("ToggleRoadmapButtonAnimator",
+                 &BackgroundLayerActionHandler::ToggleRoadmapButtonAnimator)
+      .Operation("TogglePlayBtnAnimation", &BackgroundLayerActionHandler::TogglePlayBtnAnimation)
+      .Operation("ToggleLawBtnAnimation", &BackgroundLayerActionHandler::ToggleLawBtnAnimation)
+      .Operation("ToggleButtonColors", &BackgroundLayerActionHandler::ToggleButtonColors);
   registry.Register<LoadingAnimation>("LoadingAnimation")
       .Operation("EnableIndicators", &LoadingAnimation::EnableIndicators)
       .Operation("OnLoadingAnimationEnding", &LoadingAnimation::OnLoadingAnimationEnding)
