@@ -201,7 +201,9 @@ GameObject& SceneBuilder::Build(const std::shared_ptr<const nlohmann::json>& doc
       const auto& childNode = (*children)[i];
       GameObject& child =
           Build(document, childNode, &object, place + " children[" + std::to_string(i) + "]");
-      child.activeSelf_ = childNode.value("active", true);
+      // A prefab's instance keeps the prefab's flag unless it gives its own: the merged
+      // definition holds both.
+      child.activeSelf_ = child.definition_->value("active", true);
     }
   }
   return object;
