@@ -54,5 +54,9 @@ play screens_dice.json "$work/dice"
 prepare "$work/deaths" 90
 play screens_deaths.json "$work/deaths"
 
+# The menu over a fresh match, its language panel switched to Italian by its own row, and the
+# restart's confirmation (screens_menu.json).
+play screens_menu.json "$work/menu"
+
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens
