@@ -90,6 +90,9 @@ for city in "-2:135" "-1:132" "0:0" "1:32" "2:55"; do
     --config-dir "$work/city$level-cfg" --lang en --seed 1 --headless --no-audio --width 360 \
     --height 640 --report "$work/screens_city_$level.report"
 done
+# The menu over a fresh match, its language panel switched to Italian by its own row, and the
+# restart's confirmation (screens_menu.json).
+play screens_menu.json "$work/menu"
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens

@@ -9,7 +9,9 @@
 //   a save one answer before the last reboot of a match (made by the terminal game): the
 //     reboot, the game over and the new game (ci_deaths.json);
 //   a fresh data folder: the bar's tabs tapped to the law screen and back, from one tab to
-//     another, a second tap on a tab, an answer, the law screen again (ci_city.json).
+//     another, a second tap on a tab, an answer, the law screen again (ci_city.json);
+//   a save of a match that follows a game over: the restart through the menu's confirmation
+//     starts a new match without the past history (ci_menu_restart.json).
 // Every answer must be the response of the corner dragged to, and no error may be logged.
 // Skipped while the content has no game scene.
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -165,6 +168,47 @@ TEST_F(KeloGameRunTest, TheBarsTabsLeadToTheirScreensAndBackToTheCard) {
   EXPECT_EQ(city["skylights"], json::array({1.0, 1.0})) << "the lights are up after a second";
   EXPECT_FALSE(city["title"].get<std::string>().empty());
   EXPECT_EQ(city["year"].get<std::string>().size(), 4u);
+}
+
+// The entries of the past history's log `name` in the save file at `file` (its whole-log count).
+int PastLogEntries(const fs::path& file, const std::string& name, const fs::path& dump) {
+  const std::string command = "'" KELO_TOOL_BINARY "' inspect-save '" + file.string() + "' > '" +
+                              dump.string() + "' 2>/dev/null";
+  if (RunCommand(command) != 0) return -1;
+  std::ifstream in(dump);
+  const json root = json::parse(in);
+  auto child = [](const json& node, const std::string& id) -> const json& {
+    for (const auto& c : node["Children"])
+      if (c["ID"] == id) return c;
+    throw std::runtime_error("no state " + id);
+  };
+  const json& log = child(child(child(root, "PastHistory"), "Log"), name);
+  return log["Properties"]["Stats"]["-1"]["EntryCount"].get<int>();
+}
+
+TEST_F(KeloGameRunTest, ARestartThroughTheMenuStartsANewMatchWithoutThePastHistory) {
+  // With seed 5 the terminal game's 91st upper-left answer ends its first match; four more
+  // leave a match whose past history holds the first match's five reboots and its achievements.
+  const fs::path data = folder_.root() / "restart";
+  std::string keys;
+  for (int i = 0; i < 95; ++i) keys += i ? ",1" : "1";
+  ASSERT_EQ(RunCommand("'" KELO_TOOL_BINARY "' play --data-dir '" + data.string() + "' --config-dir '" +
+                data.string() + "-config' --seed 5 --lang en --answers " + keys + " > /dev/null 2>&1"),
+            0);
+  const fs::path dump = folder_.root() / "save.json";
+  ASSERT_EQ(PastLogEntries(data / "data", "Reboot", dump), 5);
+  ASSERT_GT(PastLogEntries(data / "data", "Achievements", dump), 0);
+
+  // The menu, the restart row, cancel, the restart row, confirm; then one answer.
+  const json report = Play("ci_menu_restart.json", data);
+  ASSERT_EQ(report.value("result", ""), "ok") << report.dump(2);
+  EXPECT_EQ(report["errors"], json::array()) << report["errors"].dump(2);
+  ASSERT_EQ(report["answers"].size(), 1u);
+  EXPECT_EQ(report["answers"][0]["card"], "intro") << "the first card of a first match, not the welcome back";
+  EXPECT_EQ(report["round"], 2) << "the first round was answered";
+  EXPECT_EQ(PastLogEntries(data / "data", "Reboot", dump), 0);
+  EXPECT_EQ(PastLogEntries(data / "data", "Achievements", dump), 0);
+  EXPECT_FALSE(fs::exists(data / "data_tmp"));
 }
 
 }  // namespace

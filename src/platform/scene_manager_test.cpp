@@ -142,6 +142,23 @@ namespace {
 // Scene files nest prefabs: the instance's keys replace the prefab's, its components and
 // children are added after the prefab's own, and a prefab that includes itself is an error
 // naming the place, not a stack overflow.
+// A nested prefab hidden in its own file stays hidden where a scene places it, unless the
+// instance says otherwise.
+TEST(ScenePrefabsTest, AnInstanceKeepsThePrefabsActiveFlagUnlessItGivesItsOwn) {
+  Testing::TempContent content;
+  Engine engine(EngineOptions{content.root()});
+  content.WriteScene("prefabs/panel", {{"name", "Panel"}, {"active", false}});
+  content.WriteScene("panels", {{"objects",
+                                 {{{"name", "Root"},
+                                   {"children",
+                                    {{{"prefab", "panel"}, {"name", "Hidden"}},
+                                     {{"prefab", "panel"}, {"name", "Shown"}, {"active", true}}}}}}}});
+  Scene& scene = engine.scenes().Load("panels");
+  ASSERT_NE(scene.Find("Root/Hidden"), nullptr);
+  EXPECT_FALSE(scene.Find("Root/Hidden")->activeSelf());
+  EXPECT_TRUE(scene.Find("Root/Shown")->activeSelf());
+}
+
 TEST(ScenePrefabsTest, InstancesInSceneFilesOverrideAndExtendTheirPrefab) {
   Testing::TempContent content;
   Engine engine(EngineOptions{content.root()});

@@ -2,9 +2,13 @@
 
 #include "platform/component_registry.h"
 #include "view/menu/background_layer_action_handler.h"
+#include "view/menu/canvas_sprite_scaling.h"
 #include "view/menu/kelo_debug.h"
+#include "view/menu/language_selector.h"
 #include "view/menu/loading_animation.h"
 #include "view/menu/loading_screen.h"
+#include "view/menu/menu_screen.h"
+#include "view/menu/menu_toggler.h"
 
 namespace ZeltViewGraphics {
 
@@ -29,6 +33,19 @@ void RegisterMenuComponents(Kelo::Platform::ComponentRegistry& registry) {
   registry.Register<LoadingScreen>("LoadingScreen")
       .Operation("ActivateScreen", &LoadingScreen::ActivateScreen);
   registry.Register<KeloDebug>("KeloDebug");
+  registry.Register<MenuToggler>("MenuToggler")
+      .Operation("CloseMenu", &MenuToggler::CloseMenu)
+      .Operation("PlayTap", &MenuToggler::PlayTap)
+      .Operation("ToggleMenuItem", &MenuToggler::ToggleMenuItem)
+      .Operation("OpenPrivacyLink", &MenuToggler::OpenPrivacyLink)
+      .Operation("OnRestartItemClicked", &MenuToggler::OnRestartItemClicked)
+      .Operation("ConfirmRestart", &MenuToggler::ConfirmRestart);
+  registry.Register<MenuScreen>("MenuScreen")
+      .Operation("ActivateNextScreen", &MenuScreen::ActivateNextScreen)
+      .Operation("ActivateCardScreen", &MenuScreen::ActivateCardScreen);
+  registry.Register<LanguageSelector>("LanguageSelector")
+      .Operation("SelectLanguage", &LanguageSelector::SelectLanguage);
+  registry.Register<Midvale::CanvasSpriteScaling>("CanvasSpriteScaling");
 }
 
 }  // namespace ZeltViewGraphics

@@ -1,5 +1,6 @@
 // Registers the menu layer's components (the background layer, the loading animation, the
-// loading screen, the debug panel's place).
+// loading screen, the menu and its screen, the language panel, the sprite scaling, the debug
+// panel's place).
 #pragma once
 
 namespace Kelo::Platform {
