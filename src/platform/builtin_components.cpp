@@ -7,6 +7,7 @@
 #include "platform/component_registry.h"
 #include "platform/corner_pull_demo.h"
 #include "platform/image.h"
+#include "platform/input_field.h"
 #include "platform/layout_group.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
@@ -32,6 +33,10 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
       .Operation("Clear", &ParticleSystem::Clear);
   r.Register<CornerPullDemo>("CornerPullDemo");
   r.Register<Button>("Button").Operation("Press", &Button::Press);
+  r.Register<InputField>("InputField")
+      .Operation("ActivateInputField", &InputField::ActivateInputField)
+      .Operation("DeactivateInputField", &InputField::DeactivateInputField)
+      .Operation("SetText", &InputField::SetText);
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
   r.Register<ScrollView>("ScrollView");
   r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
