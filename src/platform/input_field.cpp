@@ -1,9 +1,14 @@
 #include "platform/input_field.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <SDL_ttf.h>
+
 #include "platform/engine.h"
+#include "platform/font_cache.h"
 #include "platform/game_object.h"
+#include "platform/renderer.h"
 #include "platform/scene_drawing.h"
 #include "platform/settings.h"
 #include "platform/text.h"
@@ -126,6 +131,24 @@ void InputField::Submit() {
   if (self) CallAll(onSubmitBindings, submitted);
 }
 
+float InputField::TextWidth() const {
+  Text* t = textComponent.get();
+  if (!t || text_.empty()) return 0;
+  const Affine2 m = ObjectToScreen(engine(), t->gameObject());
+  const float sx = std::sqrt(m.a * m.a + m.b * m.b);
+  const float sy = std::sqrt(m.c * m.c + m.d * m.d);
+  if (sx <= 0 || sy <= 0) return 0;
+  // Measured now, with the font the text draws with: its laid-out lines are a frame old.
+  if (Renderer* renderer = engine().renderer()) {
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(t->fontSize * sy)));
+    if (TTF_Font* font = renderer->fonts().Get(t->font, t->bold, pixelSize)) {
+      int w = 0;
+      if (TTF_SizeUTF8(font, text_.c_str(), &w, nullptr) == 0) return static_cast<float>(w) / sx;
+    }
+  }
+  return t->lines().empty() ? 0 : t->lines().back().width / sx;
+}
+
 void InputField::LateUpdate() {
   Selectable::LateUpdate();
   const bool focused = isFocused();
@@ -137,13 +160,7 @@ void InputField::LateUpdate() {
       focused && std::fmod(engine().clock().timeMs - focusedAtMs_, 2 * periodMs) < periodMs;
   if (c->activeSelf() != shown) c->SetActive(shown);
   if (!shown) return;
-  float width = 0;  // in the text's own units
-  if (Text* t = textComponent.get(); t && !t->lines().empty() && !text_.empty()) {
-    const Affine2 m = ObjectToScreen(engine(), t->gameObject());
-    const float sx = std::sqrt(m.a * m.a + m.b * m.b);
-    if (sx > 0) width = t->lines().back().width / sx;
-  }
-  c->transform.position.x = width;
+  c->transform.position.x = TextWidth();
 }
 
 }  // namespace Kelo::Platform

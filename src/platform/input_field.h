@@ -17,7 +17,7 @@
 //   caret          an object shown while focused, blinking every caretBlinkRate seconds; it must
 //                  be a child of the text's object anchored at its left edge (anchor x 0): its
 //                  anchored x is set to the width of the text's last line, so that it sits just
-//                  after the last character (left-aligned text; the width is the one last drawn)
+//                  after the last character (left-aligned text, measured with its font)
 //
 // Scene settings: those of Selectable, "textComponent", "placeholder", "caret" (paths), "text",
 // "characterLimit", "caretBlinkRate", "onSubmit" (bindings). Operations: "ActivateInputField",
@@ -67,6 +67,8 @@ class InputField : public Selectable, public TextHandler {
   void OnDisable() override;
 
  private:
+  // The width of the text in the text object's units (0 without a text).
+  float TextWidth() const;
   void Edit(std::string text);
   void Submit();
 

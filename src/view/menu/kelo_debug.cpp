@@ -85,11 +85,12 @@ void KeloDebug::LateUpdate() {
   if (!outputField || !scrollRect) return;
   Kelo::Platform::GameObject& content = outputField->gameObject();
   if (!content.isRect() || scrollRect->content.get() != &content) return;
-  // Before the text is first drawn its lines are unknown: count the breaks instead.
-  std::size_t lines = outputField->lines().size();
-  if (lines == 0) lines = static_cast<std::size_t>(std::count(output_.begin(), output_.end(), '\n')) + 1;
-  const float lineHeight = outputField->fontSize * 1.2f * outputField->lineSpacing;
-  const float height = static_cast<float>(lines) * lineHeight + outputField->fontSize;
+  // Until the text is drawn its height is unknown: a line per break stands in.
+  float height = outputField->drawnHeight();
+  if (height <= 0)
+    height = static_cast<float>(std::count(output_.begin(), output_.end(), '\n') + 1) *
+             outputField->fontSize * 1.2f * outputField->lineSpacing;
+  height += outputField->fontSize;  // a margin below the last line
   Kelo::Platform::RectLayout layout = content.rect();
   if (layout.size.y == height) return;
   layout.size.y = height;

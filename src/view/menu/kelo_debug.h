@@ -17,8 +17,8 @@
 //                          as an error
 // The component sits on the panel's own object: each time the panel shows, its report scrolls
 // to the bottom (the current card) 0.1 s later. When the report's text is the scroll view's
-// content, its height follows the text's lines after each frame (Lato's line height, 1.2 em),
-// so that the whole report can be scrolled through.
+// content, its height follows the text as drawn, so that the whole report can be scrolled
+// through.
 //
 // Scene settings: "inputField" (InputField), "outputField" (Text), "scrollRect" (ScrollView),
 // "debugCloseBtn", "menuCloseBtn" (Button), "cardChangeTransition"; each may be null.
