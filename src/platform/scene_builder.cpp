@@ -79,7 +79,7 @@ void SceneBuilder::BuildScene(std::shared_ptr<const nlohmann::json> document) {
     const auto& node = (*objects)[i];
     GameObject& root =
         Build(document, node, nullptr, source_ + ": objects[" + std::to_string(i) + "]");
-    roots.emplace_back(&root, node.value("active", true));
+    roots.emplace_back(&root, builtActive_);
     if (node.value("persistent", false)) persistent_.push_back(&root);
   }
   ResolveDeferred();
@@ -100,7 +100,7 @@ GameObject& SceneBuilder::BuildObject(std::shared_ptr<const nlohmann::json> defi
     throw;
   }
   GameObject& result = *object;
-  result.SetActive(definition->value("active", true));
+  result.SetActive(builtActive_);
   return result;
 }
 
@@ -201,9 +201,12 @@ GameObject& SceneBuilder::Build(const std::shared_ptr<const nlohmann::json>& doc
       const auto& childNode = (*children)[i];
       GameObject& child =
           Build(document, childNode, &object, place + " children[" + std::to_string(i) + "]");
-      child.activeSelf_ = childNode.value("active", true);
+      child.activeSelf_ = builtActive_;
     }
   }
+  // The flag of this definition, a prefab's own unless the instance gives one (set last, after
+  // the children's).
+  builtActive_ = node.value("active", true);
   return object;
 }
 

@@ -63,6 +63,8 @@ class SceneBuilder {
   std::vector<std::function<void()>> deferred_;
   std::vector<GameObject*> persistent_;
   GameObject* top_ = nullptr;  // first object made by BuildObject, removed again on failure
+  // The "active" flag of the object Build made last (for a prefab instance, the merged one).
+  bool builtActive_ = true;
   int prefabDepth_ = 0;
 };
 
