@@ -54,5 +54,8 @@ play screens_dice.json "$work/dice"
 prepare "$work/deaths" 90
 play screens_deaths.json "$work/deaths"
 
+# The debug panel over the first card, opened from the menu, a card's identifier being typed.
+play screens_debug.json "$work/debug"
+
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens

@@ -5,7 +5,8 @@
 //     flicks to every corner the cards offer, the dice cards met on the way (ci_fresh.json);
 //   the same folder again: the match resumes where it was (ci_resume.json);
 //   a save one answer before the last reboot of a match (made by the terminal game): the
-//     reboot, the game over and the new game (ci_deaths.json).
+//     reboot, the game over and the new game (ci_deaths.json);
+//   a card of a later act forced through the debug panel, shown next (ci_debug.json).
 // Every answer must be the response of the corner dragged to, and no error may be logged.
 // Skipped while the content has no game scene.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -113,6 +115,24 @@ TEST_F(KeloGameRunTest, AMatchEndsThroughARebootAndAGameOverIntoANewGame) {
   EXPECT_TRUE(kinds.contains("reboot")) << report["deaths"].dump();
   EXPECT_TRUE(kinds.contains("gameover")) << report["deaths"].dump();
   EXPECT_LT(report["round"].get<int>(), 20) << "a new match";
+}
+
+TEST_F(KeloGameRunTest, ACardForcedThroughTheDebugPanelIsDealtNext) {
+  {
+    std::ifstream menu(Content() / "scenes" / "prefabs" / "menu.json");
+    const std::string text((std::istreambuf_iterator<char>(menu)), std::istreambuf_iterator<char>());
+    if (text.find("\"DebugRow\"") == std::string::npos)
+      GTEST_SKIP() << "the menu has no row that opens the debug panel yet";
+  }
+  const json report = Play("ci_debug.json", folder_.root() / "debug");
+  ASSERT_EQ(report.value("result", ""), "ok") << report.dump(2);
+  EXPECT_EQ(report["table_card"], "robot_soul") << "a card of act 2, on the table in act 0";
+  ASSERT_EQ(report["answers"].size(), 1u);
+  EXPECT_EQ(report["answers"][0]["answer"], "") << "the round is played without an answer";
+  ASSERT_TRUE(report["debug_report"].is_string()) << "the panel is open at the end";
+  const std::string text = report["debug_report"].get<std::string>();
+  EXPECT_NE(text.find("Card: robot_soul, Character: robot:"), std::string::npos) << text;
+  EXPECT_EQ(report["errors"], json::array()) << report["errors"].dump(2);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 namespace KeloApp {
 
+nlohmann::ordered_json ReadDebugReport(Kelo::Platform::Engine& engine);  // report_debug.cpp
+
 namespace {
 
 // One line a section; keep the order of the report.
-constexpr std::array<ReportSection, 0> kSections{{
+constexpr std::array<ReportSection, 1> kSections{{
+    {"debug_report", &ReadDebugReport},
 }};
 
 }  // namespace
