@@ -265,5 +265,13 @@ TEST_F(KeloDebugTest, ACardTypedIntoThePanelIsDealtNext) {
       << "the report follows the forced card";
 }
 
+TEST_F(KeloDebugTest, AConfigurationExportThatFailsIsLoggedAsAnError) {
+  LoadGame();
+  debug().GenerateConfigBinary();  // the content has no plain configuration to export
+  Run(200);
+  EXPECT_EQ(log.Count(ZeltUtility::LogLevel::Error, "The configuration could not be exported: "), 1u);
+  EXPECT_EQ(log.Count(ZeltUtility::LogLevel::Information, "Find the config file in"), 0u);
+}
+
 }  // namespace
 }  // namespace ZeltViewGraphics::testing
