@@ -101,7 +101,15 @@ void KeloDebug::ReadInputFieldText() {
   if (!inputField) return;
   const std::string card = Trimmed(inputField->text());
   if (card.empty()) return;
-  ZeltController::CoreKeeper::instance().ForceNextCard(card);
+  auto& keeper = ZeltController::CoreKeeper::instance();
+  if (!keeper.HasCore()) return;
+  // The deal would pass over a card the pool does not hold and deal another one in silence,
+  // leaving the request behind: a mistyped identifier forces nothing and stays to be mended.
+  if (!keeper.GetGameService()->CardData(card)) {
+    ZeltUtility::LogWarning("No card \"" + card + "\" to force: nothing was forced");
+    return;
+  }
+  keeper.ForceNextCard(card);
   if (auto* events = ZeltEventSystem::GameEvents::current) events->CardAnswerConfirm("");
   if (cardChangeTransition) cardChangeTransition->Deactivate();
   inputField->SetText("");

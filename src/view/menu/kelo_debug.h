@@ -7,11 +7,13 @@
 //                          onNewCardDraw and shows the report of the card on the table
 //   OnNewCardDraw()        rebuilds the report into outputField (kept in `output`); a report
 //                          that cannot be built is logged as a warning and the last one stays
-//   ReadInputFieldText()   bound to the input field's submit: with a non-empty (trimmed) text,
-//                          ForceNextCard(text) on the core keeper, the card-answer confirmation
-//                          with an empty response (the round is played without an answer and
-//                          deals the requested card), the card's disappear, the input cleared,
-//                          and the debug panel's and the menu's close buttons pressed
+//   ReadInputFieldText()   bound to the input field's submit: with a non-empty (trimmed) text
+//                          that names a card of the pool, ForceNextCard(text) on the core
+//                          keeper, the card-answer confirmation with an empty response (the
+//                          round is played without an answer and deals the requested card), the
+//                          card's disappear, the input cleared, and the debug panel's and the
+//                          menu's close buttons pressed. An identifier the pool does not hold is
+//                          logged as a warning and left in the field; nothing is played
 //   GenerateConfigBinary() writes the configuration asset from the plain configuration to the
 //                          application data folder (configuration_export.h); a failure is logged
 //                          as an error

@@ -247,6 +247,17 @@ TEST_F(KeloDebugTest, ACardTypedIntoThePanelIsDealtNext) {
   EXPECT_EQ(TableCard(), "c1");
   EXPECT_TRUE(Object("UI/Debug").activeSelf());
 
+  // A card the pool does not hold: nothing is played, the text stays to be mended.
+  input.SetText("");
+  Tap(field);
+  FrameWith({Typed("d9"), Enter()});
+  Run(500);
+  EXPECT_EQ(TableCard(), "c1");
+  EXPECT_EQ(input.text(), "d9");
+  EXPECT_TRUE(Object("UI/Debug").activeSelf());
+  EXPECT_EQ(log.Count(ZeltUtility::LogLevel::Warning, "No card \"d9\" to force"), 1u);
+  EXPECT_EQ(log.Count(ZeltUtility::LogLevel::Information, "Card ID: c1 -  Answer:"), 0u);
+
   // The dice card, which no answer of c1 would lead to without it.
   input.SetText("");
   Tap(field);
