@@ -93,6 +93,8 @@ done
 # The menu over a fresh match, its language panel switched to Italian by its own row, and the
 # restart's confirmation (screens_menu.json).
 play screens_menu.json "$work/menu"
+# The debug panel over the first card, opened from the menu, a card's identifier being typed.
+play screens_debug.json "$work/debug"
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens

@@ -11,7 +11,8 @@
 //   a fresh data folder: the bar's tabs tapped to the law screen and back, from one tab to
 //     another, a second tap on a tab, an answer, the law screen again (ci_city.json);
 //   a save of a match that follows a game over: the restart through the menu's confirmation
-//     starts a new match without the past history (ci_menu_restart.json).
+//     starts a new match without the past history (ci_menu_restart.json);
+//   a card of a later act forced through the debug panel, shown next (ci_debug.json).
 // Every answer must be the response of the corner dragged to, and no error may be logged.
 // Skipped while the content has no game scene.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -209,6 +211,24 @@ TEST_F(KeloGameRunTest, ARestartThroughTheMenuStartsANewMatchWithoutThePastHisto
   EXPECT_EQ(PastLogEntries(data / "data", "Reboot", dump), 0);
   EXPECT_EQ(PastLogEntries(data / "data", "Achievements", dump), 0);
   EXPECT_FALSE(fs::exists(data / "data_tmp"));
+}
+
+TEST_F(KeloGameRunTest, ACardForcedThroughTheDebugPanelIsDealtNext) {
+  {
+    std::ifstream menu(Content() / "scenes" / "prefabs" / "menu.json");
+    const std::string text((std::istreambuf_iterator<char>(menu)), std::istreambuf_iterator<char>());
+    if (text.find("\"DebugRow\"") == std::string::npos)
+      GTEST_SKIP() << "the menu has no row that opens the debug panel yet";
+  }
+  const json report = Play("ci_debug.json", folder_.root() / "debug");
+  ASSERT_EQ(report.value("result", ""), "ok") << report.dump(2);
+  EXPECT_EQ(report["table_card"], "robot_soul") << "a card of act 2, on the table in act 0";
+  ASSERT_EQ(report["answers"].size(), 1u);
+  EXPECT_EQ(report["answers"][0]["answer"], "") << "the round is played without an answer";
+  ASSERT_TRUE(report["debug_report"].is_string()) << "the panel is open at the end";
+  const std::string text = report["debug_report"].get<std::string>();
+  EXPECT_NE(text.find("Card: robot_soul, Character: robot:"), std::string::npos) << text;
+  EXPECT_EQ(report["errors"], json::array()) << report["errors"].dump(2);
 }
 
 }  // namespace

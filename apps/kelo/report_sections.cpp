@@ -6,6 +6,7 @@ namespace KeloApp {
 
 nlohmann::ordered_json ReadIndicators(Kelo::Platform::Engine& engine);  // report_indicators.cpp
 nlohmann::ordered_json ReadCitySection(Kelo::Platform::Engine& engine);
+nlohmann::ordered_json ReadDebugReport(Kelo::Platform::Engine& engine);  // report_debug.cpp
 
 namespace {
 
@@ -13,6 +14,7 @@ namespace {
 constexpr ReportSection kSections[] = {
     {"indicators", &ReadIndicators},
     {"city", &ReadCitySection},
+    {"debug_report", &ReadDebugReport},
 };
 
 }  // namespace

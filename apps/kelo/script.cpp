@@ -77,13 +77,13 @@ class StepReader {
     const auto has = [&](const char* key) { return object_.contains(key); };
     int kinds = 0;
     for (const char* key : {"wait", "until", "down", "move", "up", "drag", "tap", "key", "answer",
-                            "play", "lang", "shot"})
+                            "play", "type", "lang", "shot"})
       kinds += has(key) ? 1 : 0;
     if (kinds == 0)
       Fail(object_.empty() ? std::string("an empty step")
                            : "unknown step \"" + object_.begin().key() +
                                  "\" (the steps are wait, until, down, move, up, drag, tap, key, "
-                                 "answer, play, lang, shot)");
+                                 "answer, play, type, lang, shot)");
     if (kinds > 1) Fail("more than one step kind");
 
     if (has("wait")) {
@@ -165,6 +165,10 @@ class StepReader {
           Fail("\"policy\" must be \"random\" or \"cautious\"");
       }
       step.timeout = OptionalTimeout(kDefaultPlayTimeoutPerAnswer * step.count);
+    } else if (has("type")) {
+      OnlyKeys({"type"});
+      step.kind = Step::Kind::Type;
+      step.name = Text("type");
     } else if (has("lang")) {
       OnlyKeys({"lang"});
       step.kind = Step::Kind::Lang;

@@ -20,6 +20,10 @@
 //                                             tap to continue, answer the card (a seeded mix
 //                                             of slow drags and flicks), roll the die, press the
 //                                             death screens' buttons
+//   {"type": "TEXT"}                          type TEXT into the input field that holds the
+//                                             focus (tap it first): one SDL text event per
+//                                             character, one frame each; "\n" presses Enter,
+//                                             which submits the field, and "\b" Backspace
 //   {"lang": "it"|"en"|"es"}
 //   {"shot": "FILE.png"}
 //
@@ -50,14 +54,14 @@ struct FramePoint {
 enum class Policy { Random, Cautious };
 
 struct Step {
-  enum class Kind { Wait, Until, Down, Move, Up, Drag, Tap, TapObject, Key, Answer, Play, Lang, Shot };
+  enum class Kind { Wait, Until, Down, Move, Up, Drag, Tap, TapObject, Key, Answer, Play, Type, Lang, Shot };
   enum class Condition { Card, Dice, Death, Screen, Scene };
 
   Kind kind = Kind::Wait;
   double ms = 0;         // wait: the time; drag: its duration
   double timeout = 0;    // until, tap by path, answer, play: game ms before giving up
   Condition condition = Condition::Card;
-  std::string name;      // screen or scene name, object path, key, language, shot file
+  std::string name;      // screen or scene name, object path, key, typed text, language, shot file
   FramePoint from, to;   // down/move/up/tap: from; drag: from and to
   int corner = 0;        // answer
   bool swipe = false;    // answer

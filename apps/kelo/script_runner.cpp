@@ -253,6 +253,9 @@ void ScriptRunner::Play(const Step& step) {
     case Step::Kind::Play:
       PlayOn(step.count, step.policy, step.timeout);
       return;
+    case Step::Kind::Type:
+      Type(step.name);
+      return;
     case Step::Kind::Lang:
       SetLanguage(step.name);
       return;
@@ -493,6 +496,25 @@ void ScriptRunner::PlayOn(int count, Policy policy, double timeout) {
     if (covered_.contains({corner, swipe}) && !covered_.contains({corner, !swipe})) swipe = !swipe;
     covered_.insert({corner, swipe});
     Answer(corner, swipe, std::max(1.0, end - app_.engine().clock().timeMs));
+  }
+}
+
+void ScriptRunner::Type(const std::string& text) {
+  // One character per frame, as fingers type; a character is a whole UTF-8 code point.
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const std::string character = text.substr(i, end - i);
+    i = end;
+    if (character == "\n" || character == "\b") {
+      PushKey(character == "\n" ? SDLK_RETURN : SDLK_BACKSPACE);
+    } else {
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      SDL_strlcpy(e.text.text, character.c_str(), sizeof(e.text.text));
+      SDL_PushEvent(&e);
+    }
+    Frame();
   }
 }
 

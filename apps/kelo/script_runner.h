@@ -4,7 +4,8 @@
 // Input goes only through real events: every press, move and release is an SDL event pushed
 // into the queue that the app's next frame pumps (mouse button 0 by default, or one finger),
 // at the screen position of the frame point (see FrameMapping), so the game sees exactly what
-// a player's hand would give it. The key "back" is Escape.
+// a player's hand would give it. The key "back" is Escape; typed text is SDL_TEXTINPUT, with
+// Return and Backspace as key presses.
 //
 // Frames: headless, each frame advances a fixed 1/60 s of game time and, before it, waits for
 // the worker threads to finish what they were given, so that file work lands at the same frame
@@ -88,6 +89,8 @@ class ScriptRunner {
   // After a run that answered: frames until no file work is in flight (the last save is
   // written). Nothing after a quit.
   void Settle();
+  // Types `text` into the focused input field (see script.h).
+  void Type(const std::string& text);
   void SetLanguage(const std::string& lang);
   void Shot(const std::string& file);
 

@@ -20,14 +20,14 @@ TEST(ScriptTest, ReadsEveryKindOfStep) {
     {"key": "back"},
     {"answer": 3}, {"answer": 1, "swipe": true},
     {"play": 40, "policy": "cautious"}, {"play": 2},
-    {"lang": "es"}, {"shot": "out/card.png"}
+    {"type": "c2\n"}, {"lang": "es"}, {"shot": "out/card.png"}
   ])");
   using K = Step::Kind;
   std::vector<K> kinds;
   for (const auto& s : steps) kinds.push_back(s.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Until, K::Until, K::Until, K::Until, K::Until,
                                    K::Down, K::Move, K::Up, K::Drag, K::Tap, K::TapObject, K::Key,
-                                   K::Answer, K::Answer, K::Play, K::Play, K::Lang, K::Shot}));
+                                   K::Answer, K::Answer, K::Play, K::Play, K::Type, K::Lang, K::Shot}));
   EXPECT_EQ(steps[0].ms, 250);
   EXPECT_EQ(steps[1].timeout, kDefaultUntilTimeout);
   EXPECT_EQ(steps[2].condition, Step::Condition::Dice);
@@ -48,7 +48,8 @@ TEST(ScriptTest, ReadsEveryKindOfStep) {
   EXPECT_EQ(steps[15].policy, Policy::Cautious);
   EXPECT_EQ(steps[16].policy, Policy::Random);
   EXPECT_EQ(steps[16].timeout, 2 * kDefaultPlayTimeoutPerAnswer);
-  EXPECT_EQ(steps[18].name, "out/card.png");
+  EXPECT_EQ(steps[17].name, "c2\n");
+  EXPECT_EQ(steps[19].name, "out/card.png");
   EXPECT_EQ(steps[14].source, R"({"answer":1,"swipe":true})") << "the step as written, in order";
 }
 
@@ -101,6 +102,8 @@ TEST(ScriptTest, ABadScriptNamesTheStepAndWhatIsWrong) {
       {"[{\"answer\": 1, \"swipe\": 1}]", 0, "true or false"},
       {"[{\"play\": 0}]", 0, "from 1 to"},
       {"[{\"play\": 3, \"policy\": \"bold\"}]", 0, "\"random\" or \"cautious\""},
+      {"[{\"type\": \"\"}]", 0, "non-empty text"},
+      {"[{\"type\": 42}]", 0, "non-empty text"},
       {"[{\"lang\": \"de\"}]", 0, "\"it\", \"en\" or \"es\""},
       {"[{\"shot\": \"a.jpg\"}]", 0, ".png"},
   };

@@ -8,6 +8,7 @@
 #include "platform/component_registry.h"
 #include "platform/corner_pull_demo.h"
 #include "platform/image.h"
+#include "platform/input_field.h"
 #include "platform/layout_group.h"
 #include "platform/light2d.h"
 #include "platform/mesh_renderer.h"
@@ -35,6 +36,10 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
   r.Register<CornerPullDemo>("CornerPullDemo");
   r.Register<Button>("Button").Operation("Press", &Button::Press);
   r.Register<ButtonKeys>("ButtonKeys");
+  r.Register<InputField>("InputField")
+      .Operation("ActivateInputField", &InputField::ActivateInputField)
+      .Operation("DeactivateInputField", &InputField::DeactivateInputField)
+      .Operation("SetText", &InputField::SetText);
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
   r.Register<ScrollView>("ScrollView");
   r.Register<Light2D>("Light2D").Operation("SetIntensity", &Light2D::SetIntensity);

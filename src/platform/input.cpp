@@ -28,6 +28,7 @@ void Input::BeginFrame() {
   events_.clear();
   keysDown_.clear();
   buttonsDown_.clear();
+  textEvents_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
     t.delta = {0, 0};
@@ -94,8 +95,19 @@ void Input::Handle(const SDL_Event& e) {
       }
       return;
     }
+    case SDL_TEXTINPUT:
+      textEvents_.push_back({TextEvent::Kind::Text, e.text.text});
+      return;
     case SDL_KEYDOWN:
+      // Held backspace repeats, as in any text field; the other keys act once per press.
+      if (e.key.keysym.sym == SDLK_BACKSPACE) {
+        textEvents_.push_back({TextEvent::Kind::Backspace, {}});
+        return;
+      }
       if (e.key.repeat) return;
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+        textEvents_.push_back({TextEvent::Kind::Submit, {}});
+      }
       keysDown_.push_back(e.key.keysym.sym);
       if (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE) {
         backDown_ = true;

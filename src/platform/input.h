@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -34,6 +35,15 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// Keyboard text for the focused text field (input_field.h): typed characters as SDL reports
+// them (SDL_TEXTINPUT, UTF-8, possibly several characters at once), the backspace key (with
+// its auto-repeat) and Enter (Return or the keypad's Enter).
+struct TextEvent {
+  enum class Kind { Text, Backspace, Submit };
+  Kind kind;
+  std::string text;  // Kind::Text only
+};
+
 struct InputEvent {
   enum class Kind { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Back };
   Kind kind;
@@ -45,7 +55,7 @@ class Input {
  public:
   // Starts a frame: clears the one-frame transitions and the event list, retires ended touches.
   void BeginFrame();
-  // Feeds one SDL event. Only pointer, touch and key events are looked at.
+  // Feeds one SDL event. Only pointer, touch, key and text-input events are looked at.
   void Handle(const SDL_Event& event);
   // Size of the drawable area in pixels, and the ratio of drawable pixels to window
   // coordinates (greater than 1 on high-density displays). Touch positions are scaled by the
@@ -78,6 +88,8 @@ class Input {
 
   // Every pointer, touch and back-key event of this frame, in arrival order.
   const std::vector<InputEvent>& events() const { return events_; }
+  // The keyboard text of this frame, in arrival order.
+  const std::vector<TextEvent>& textEvents() const { return textEvents_; }
 
  private:
   Touch* FindTouch(std::int64_t fingerId);
@@ -94,6 +106,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<std::int64_t> endNextFrame_;  // fingers that began and lifted in one frame
   std::vector<InputEvent> events_;
+  std::vector<TextEvent> textEvents_;
 };
 
 }  // namespace Kelo::Platform

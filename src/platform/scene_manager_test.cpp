@@ -224,5 +224,27 @@ TEST(ScenePrefabsTest, APrefabsActiveFlagHoldsUnlessItsPlacementGivesOne) {
   EXPECT_FALSE(made.activeSelf());
 }
 
+// A prefab hidden in its own file stays hidden where it is placed, at the root or as a child,
+// unless the instance says otherwise.
+TEST(ScenePrefabsTest, APrefabNestedInAPrefabKeepsItsActiveFlag) {
+  Testing::TempContent content;
+  Engine engine(EngineOptions{content.root()});
+  content.WriteScene("prefabs/panel", {{"name", "Panel"}, {"active", false}, {"children", {{{"name", "Row"}}}}});
+  content.WriteScene("prefabs/menu", {{"name", "Menu"}, {"children", {{{"prefab", "panel"}}}}});
+  content.WriteScene("screen",
+                     {{"objects",
+                       {{{"prefab", "panel"}},
+                        {{"name", "UI"},
+                         {"children",
+                          {{{"prefab", "menu"}}, {{"prefab", "panel"}, {"name", "Shown"}, {"active", true}}}}}}}});
+  Scene& scene = engine.scenes().Load("screen");
+  EXPECT_FALSE(scene.Find("Panel")->activeSelf()) << "a root";
+  EXPECT_TRUE(scene.Find("UI/Menu")->activeSelf());
+  EXPECT_FALSE(scene.Find("UI/Menu/Panel")->activeSelf()) << "a child of a prefab";
+  EXPECT_FALSE(scene.Find("UI/Menu/Panel/Row")->activeInHierarchy());
+  EXPECT_TRUE(scene.Find("UI/Shown")->activeSelf()) << "the instance's own flag";
+  EXPECT_TRUE(scene.Find("UI/Shown/Row")->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace Kelo::Platform

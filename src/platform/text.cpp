@@ -171,6 +171,7 @@ void Text::Draw(Renderer& renderer, const DrawState& state) {
           color.g,
           color.b};
   if (!hasBuilt_ || !(key == built_)) Rebuild(renderer, key);
+  drawnHeight_ = view_.handle ? view_.height / sy : 0;
   if (!view_.handle) return;
 
   const float w = view_.width / sx, h = view_.height / sy;

@@ -41,6 +41,9 @@ class Text : public Graphic {
 
   // Lines as last laid out (empty before the first draw), in screen pixels.
   const std::vector<TextLine>& lines() const { return lines_; }
+  // The height of the text as last drawn, in the rect's units (0 before the first draw): what
+  // a scrolling container needs to fit it.
+  float drawnHeight() const { return drawnHeight_; }
 
   void Draw(Renderer& renderer, const DrawState& state) override;
 
@@ -67,6 +70,7 @@ class Text : public Graphic {
   UniqueTexture texture_;
   Texture view_;
   std::vector<TextLine> lines_;
+  float drawnHeight_ = 0;
 };
 
 }  // namespace Kelo::Platform

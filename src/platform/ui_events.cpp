@@ -49,6 +49,7 @@ void UiEvents::Press(Vec2 position) {
   press_ = FindHandler(hit, false);
   drag_ = FindHandler(hit, true);
   eligibleForClick_ = press_.get() != nullptr;
+  if (focus_.get() && focus_.component.get() != press_.component.get()) SetTextFocus(nullptr, nullptr);
   if (PointerHandler* h = press_.get()) h->OnPointerDown({position, position, {0, 0}, pointerId_});
 }
 
@@ -86,6 +87,35 @@ void UiEvents::Release(Vec2 position) {
 }
 
 void UiEvents::Process() {
+  RoutePointer();
+  RouteText();
+}
+
+void UiEvents::SetTextFocus(Component* owner, TextHandler* handler) {
+  if (!owner || !handler) owner = nullptr, handler = nullptr;
+  TextHandler* previous = focus_.get();
+  if (previous == handler) return;
+  focus_ = {Ref<Component>(owner), handler};
+  if (previous) previous->OnFocusLost();
+  // Without a video subsystem (tests of the engine alone) there is no text input to switch.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (focus_.get())
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+void UiEvents::RouteText() {
+  // A handler may drop the focus (Enter submits and lets go): the rest of the frame's text then
+  // goes nowhere, as it would on a device.
+  for (const TextEvent& event : engine_.input().textEvents()) {
+    TextHandler* handler = focus_.get();
+    if (!handler) return;
+    handler->OnText(event);
+  }
+}
+
+void UiEvents::RoutePointer() {
   const Input& input = engine_.input();
   if (!active_) {
     if (input.GetMouseButtonDown()) {

@@ -7,12 +7,18 @@
 // click). A release sends OnPointerUp, then OnPointerClick when the release is over the same
 // press handler and no drag took the gesture, then OnEndDrag. Only one pointer is followed at a
 // time: other touches are ignored until it lifts. Handlers destroyed mid-gesture are skipped.
+//
+// Keyboard text goes to the one text handler that holds the focus (a text field the player
+// tapped), after the frame's pointer events. A press that reaches anything else takes the focus
+// away. While a handler holds the focus SDL's text input is on (the on-screen keyboard of a
+// phone shows); it is off otherwise.
 // Thread: main only.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/scene_drawing.h"
@@ -45,6 +51,15 @@ class PointerHandler {
   virtual void OnEndDrag(const PointerEvent&) {}
 };
 
+// Implemented by widget components that take keyboard text while they hold the focus.
+class TextHandler {
+ public:
+  virtual ~TextHandler() = default;
+  virtual void OnText(const TextEvent& event) = 0;
+  // The focus went elsewhere (another handler, a press on something else, or nullptr).
+  virtual void OnFocusLost() {}
+};
+
 struct RaycastHit {
   GameObject* object = nullptr;
   Graphic* graphic = nullptr;
@@ -62,8 +77,15 @@ class UiEvents {
   // The press handler a press at `screen` would reach, or nullptr.
   PointerHandler* PickHandler(Vec2 screen);
 
-  // Routes this frame's pointer input (called by Engine::Tick).
+  // Routes this frame's pointer input, then its keyboard text (called by Engine::Tick).
   void Process();
+
+  // Gives the keyboard focus to `handler`, the interface of the component `owner` (both null:
+  // nobody). The previous holder, when another, is told OnFocusLost first. The focus goes
+  // with its component when that is destroyed.
+  void SetTextFocus(Component* owner, TextHandler* handler);
+  // The holder of the focus, or nullptr.
+  TextHandler* textFocus() const { return focus_.get(); }
   // A gesture is in progress.
   bool pointerActive() const { return active_; }
 
@@ -75,7 +97,14 @@ class UiEvents {
     PointerHandler* handler = nullptr;
     PointerHandler* get() const { return component ? handler : nullptr; }
   };
+  struct FocusTarget {
+    Ref<Component> component;
+    TextHandler* handler = nullptr;
+    TextHandler* get() const { return component ? handler : nullptr; }
+  };
   Target FindHandler(GameObject* from, bool drag) const;
+  void RoutePointer();
+  void RouteText();
   void Press(Vec2 position);
   void Move(Vec2 position);
   void Release(Vec2 position);
@@ -88,6 +117,7 @@ class UiEvents {
   Target press_, drag_;
   bool dragging_ = false;
   bool eligibleForClick_ = false;
+  FocusTarget focus_;
 };
 
 }  // namespace Kelo::Platform

@@ -3,6 +3,7 @@
 #include "platform/component_registry.h"
 #include "view/menu/background_layer_action_handler.h"
 #include "view/menu/canvas_sprite_scaling.h"
+#include "view/menu/debug_toggle.h"
 #include "view/menu/kelo_debug.h"
 #include "view/menu/language_selector.h"
 #include "view/menu/loading_animation.h"
@@ -32,7 +33,12 @@ void RegisterMenuComponents(Kelo::Platform::ComponentRegistry& registry) {
       .Operation("PlayLoadingMusic", &LoadingAnimation::PlayLoadingMusic);
   registry.Register<LoadingScreen>("LoadingScreen")
       .Operation("ActivateScreen", &LoadingScreen::ActivateScreen);
-  registry.Register<KeloDebug>("KeloDebug");
+  registry.Register<KeloDebug>("KeloDebug")
+      .Operation("ReadInputFieldText", &KeloDebug::ReadInputFieldText)
+      .Operation("GenerateConfigBinary", &KeloDebug::GenerateConfigBinary)
+      .Operation("OnNewCardDraw", &KeloDebug::OnNewCardDraw);
+  registry.Register<Midvale::DebugToggle>("DebugToggle")
+      .Operation("ToggleDebugInfo", &Midvale::DebugToggle::ToggleDebugInfo);
   registry.Register<MenuToggler>("MenuToggler")
       .Operation("CloseMenu", &MenuToggler::CloseMenu)
       .Operation("PlayTap", &MenuToggler::PlayTap)
