@@ -12,6 +12,7 @@
 #include "platform/animator.h"
 #include "platform/button.h"
 #include "platform/game_object.h"
+#include "platform/games_service_manager.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "runtime/log.h"
@@ -50,7 +51,7 @@ void GameManager::Load(Kelo::Platform::Settings& settings) {
 }
 
 void GameManager::Start() {
-  // The platform's sign-in to the game services comes with the in-app review's services.
+  ZeltUtility::GamesServiceManager::Instance().Authenticate();
   RunStartGameManager(false);
 }
 
