@@ -5,10 +5,15 @@
 
 namespace KeloApp {
 
+nlohmann::ordered_json ReadBadges(Kelo::Platform::Engine& engine);  // report_badges.cpp
+nlohmann::ordered_json ReadStamps(Kelo::Platform::Engine& engine);  // report_stamps.cpp
+
 namespace {
 
 // One line a section; keep the order of the report.
-constexpr std::array<ReportSection, 0> kSections{{
+constexpr std::array<ReportSection, 2> kSections{{
+    {"badges", &ReadBadges},
+    {"stamps", &ReadStamps},
 }};
 
 }  // namespace

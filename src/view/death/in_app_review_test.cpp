@@ -85,7 +85,7 @@ TEST_F(InAppReviewTest, ADialogThatCannotBeShownOpensTheStorePageAndATicketIsUse
   EXPECT_FALSE(review.hasTicket()) << "the ticket is forgotten after a launch";
   EXPECT_EQ(engine.scenes().active()->name(), "game");
 
-  // A request still in flight when the review begins is stopped: the review's own decides.
+  // The next review asks for a new ticket first.
   store.failLaunch = false;
   store.reviewDelayFrames = 2;
   store.calls.clear();

@@ -36,10 +36,12 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// "<character>:<style>" split at its first ':' (no ':' is the default style).
+// "<character>:<style>" split at its first ':'; no style (a character seen before it took
+// one) is the default style.
 std::pair<std::string, std::string> Split(const std::string& name) {
   const auto colon = name.find(':');
-  if (colon == std::string::npos) return {name, ZeltViewModel::CharacterModel::kDefaultStyle};
+  if (colon == std::string::npos || colon + 1 == name.size())
+    return {name.substr(0, colon), ZeltViewModel::CharacterModel::kDefaultStyle};
   return {name.substr(0, colon), name.substr(colon + 1)};
 }
 
