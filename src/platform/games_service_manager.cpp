@@ -17,8 +17,16 @@ GamesServiceManager* managerOverride = nullptr;
 
 GamesServiceManager::GamesServiceManager(Kelo::Platform::IGamesService& service,
                                          Preferences* preferences)
-    : service_(service), preferences_(preferences) {
+    : service_(service) {
+  UsePreferences(preferences);
+}
+
+void GamesServiceManager::UsePreferences(Preferences* preferences) {
+  if (preferences == preferences_) return;
+  preferences_ = preferences;
   if (!preferences_) return;
+  const std::vector<std::string> inMemory = pending_;
+  pending_.clear();
   try {
     const std::string stored = preferences_->GetString(kPendingKey);
     if (!stored.empty())
@@ -29,11 +37,13 @@ GamesServiceManager::GamesServiceManager(Kelo::Platform::IGamesService& service,
                e.what());
     pending_.clear();
   }
+  for (const auto& id : inMemory) Keep(id);
+  if (!inMemory.empty()) StorePending();
 }
 
 GamesServiceManager& GamesServiceManager::Instance() {
   if (managerOverride) return *managerOverride;
-  static GamesServiceManager shared(Kelo::Platform::GamesService(), &Preferences::Shared());
+  static GamesServiceManager shared(Kelo::Platform::GamesService(), nullptr);
   return shared;
 }
 

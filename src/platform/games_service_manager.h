@@ -7,9 +7,10 @@
 // service's identifiers, written as it changes) and is reported again after the next successful
 // sign-in, once per identifier.
 //
-// Instances: the game uses Instance(), over GamesService() and Preferences::Shared(); tests make
-// their own over a fake service and their own preferences and may SetInstance it (borrowed;
-// null returns to the shared one). Thread: main only.
+// Instances: the game uses Instance(), over GamesService(), whose list lives in memory until the
+// game scene hands it its preferences (UsePreferences); tests make their own over a fake service
+// and their own preferences and may SetInstance it (borrowed; null returns to the shared one).
+// Thread: main only.
 #pragma once
 
 #include <string>
@@ -30,6 +31,10 @@ class GamesServiceManager {
 
   static GamesServiceManager& Instance();
   static void SetInstance(GamesServiceManager* manager);
+
+  // Keeps the waiting list in `preferences` from now on (borrowed; must outlive its use): what
+  // they hold joins what waits in memory, and the joined list is stored.
+  void UsePreferences(Preferences* preferences);
 
   // Silent sign-in; its result goes to ProcessAuthentication.
   void Authenticate();
@@ -54,7 +59,7 @@ class GamesServiceManager {
   void StorePending();
 
   Kelo::Platform::IGamesService& service_;
-  Preferences* preferences_;
+  Preferences* preferences_ = nullptr;
   std::vector<std::string> pending_;
 };
 

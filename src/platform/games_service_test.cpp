@@ -66,6 +66,17 @@ TEST_F(GamesServiceTest, AnAchievementOfASignedOutPlayerIsReportedAtTheNextSignI
   EXPECT_EQ(service.unlocked.size(), 2u) << "each is reported once";
 }
 
+TEST_F(GamesServiceTest, UnlocksWaitingInMemoryJoinThePreferencesWhenTheSceneHandsThemOver) {
+  preferences.SetString(GamesServiceManager::kPendingKey, R"(["g0"])");
+  GamesServiceManager manager(service, nullptr);
+  manager.UnlockAchievement("g1");
+  manager.UsePreferences(&preferences);
+  EXPECT_EQ(manager.pending(), (Strings{"g0", "g1"}));
+  manager.UsePreferences(nullptr);  // the scene goes; the list stays
+  EXPECT_EQ(manager.pending(), (Strings{"g0", "g1"}));
+  EXPECT_EQ(preferences.GetString(GamesServiceManager::kPendingKey), R"(["g0","g1"])");
+}
+
 TEST_F(GamesServiceTest, ARefusedUnlockIsLoggedAndTriedAgainAfterTheNextSignIn) {
   GamesServiceManager manager(service, &preferences);
   manager.Authenticate();

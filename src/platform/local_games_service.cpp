@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <utility>
 
 #include <SDL.h>
@@ -48,6 +47,11 @@ std::string_view SignInStatusName(SignInStatus status) {
 
 LocalGamesService::LocalGamesService(std::filesystem::path file) : file_(std::move(file)) {}
 
+const std::filesystem::path& LocalGamesService::file() const {
+  if (file_.empty()) file_ = ZeltUtility::ApplicationDataFolder() / kFileName;
+  return file_;
+}
+
 void LocalGamesService::Authenticate(bool, std::function<void(SignInStatus)> done) {
   signedIn_ = true;
   if (done) done(SignInStatus::Success);
@@ -57,17 +61,25 @@ void LocalGamesService::ReportProgress(const std::string& id, double progress,
                                        std::function<void(bool)> done) {
   bool ok = signedIn_;
   if (ok && progress >= 100) {
-    auto ids = ReadUnlocked(file_);
+    std::filesystem::path file;
+    try {
+      file = this->file();
+    } catch (const std::exception& e) {
+      ZeltUtility::LogWarning(std::string("No data folder for the games service: ") + e.what());
+      if (done) done(false);
+      return;
+    }
+    auto ids = ReadUnlocked(file);
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
       ids.push_back(id);
-      const std::filesystem::path temporary = file_.string() + ".tmp";
+      const std::filesystem::path temporary = file.string() + ".tmp";
       {
         std::ofstream out(temporary, std::ios::trunc);
         out << nlohmann::json{{"unlocked", ids}}.dump(2) << '\n';
         ok = static_cast<bool>(out.flush());
       }
       std::error_code error;
-      if (ok) std::filesystem::rename(temporary, file_, error);
+      if (ok) std::filesystem::rename(temporary, file, error);
       if (!ok || error) {
         ok = false;
         std::filesystem::remove(temporary, error);
@@ -78,7 +90,7 @@ void LocalGamesService::ReportProgress(const std::string& id, double progress,
 }
 
 std::vector<std::string> LocalGamesService::unlocked() const {
-  return ReadUnlocked(file_);
+  return ReadUnlocked(file());
 }
 
 void DesktopReviewService::OpenUrl(const std::string& address) {
@@ -92,17 +104,8 @@ void DesktopReviewService::OpenUrl(const std::string& address) {
 
 IGamesService& GamesService() {
   if (gamesOverride) return *gamesOverride;
-  static std::unique_ptr<LocalGamesService> local;
-  if (!local) {
-    std::filesystem::path folder;
-    try {
-      folder = ZeltUtility::ApplicationDataFolder();
-    } catch (const std::exception& e) {
-      ZeltUtility::LogWarning(std::string("No data folder for the games service: ") + e.what());
-    }
-    local = std::make_unique<LocalGamesService>(folder / LocalGamesService::kFileName);
-  }
-  return *local;
+  static LocalGamesService local{std::filesystem::path()};
+  return local;
 }
 
 IReviewService& ReviewService() {

@@ -25,6 +25,8 @@ class LocalGamesService : public IGamesService {
  public:
   static constexpr const char* kFileName = "games_service.json";
 
+  // `file` empty: kFileName in the application data folder, located when first needed (so a
+  // service that unlocks nothing never creates the folder).
   explicit LocalGamesService(std::filesystem::path file);
 
   void Authenticate(bool interactive, std::function<void(SignInStatus)> done) override;
@@ -35,12 +37,12 @@ class LocalGamesService : public IGamesService {
 
   // The achievements unlocked so far, as the file holds them.
   std::vector<std::string> unlocked() const;
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const;
 
   Signal<> onShowAchievements;
 
  private:
-  std::filesystem::path file_;
+  mutable std::filesystem::path file_;
   bool signedIn_ = false;
 };
 

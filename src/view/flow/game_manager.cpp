@@ -51,8 +51,15 @@ void GameManager::Load(Kelo::Platform::Settings& settings) {
 }
 
 void GameManager::Start() {
-  ZeltUtility::GamesServiceManager::Instance().Authenticate();
+  auto& games = ZeltUtility::GamesServiceManager::Instance();
+  games.UsePreferences(&SceneServices::preferences());
+  games.Authenticate();
   RunStartGameManager(false);
+}
+
+void GameManager::OnDestroy() {
+  // The games service outlives the scene; the preferences it was handed may not.
+  ZeltUtility::GamesServiceManager::Instance().UsePreferences(nullptr);
 }
 
 void GameManager::Update() {
