@@ -98,3 +98,10 @@ play screens_debug.json "$work/debug"
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens
+
+# The achievements screen after the game over of the same save: the badges with a fresh one, the
+# stamps with the first match's characters in the past and the new ones fresh, a character's
+# info panel.
+prepare "$work/badges" 90
+play screens_badges.json "$work/badges"
+if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/badges.png docs/screens/stamps.png docs/screens/stamp_info.png; fi

@@ -12,7 +12,9 @@
 //     another, a second tap on a tab, an answer, the law screen again (ci_city.json);
 //   a save of a match that follows a game over: the restart through the menu's confirmation
 //     starts a new match without the past history (ci_menu_restart.json);
-//   a card of a later act forced through the debug panel, shown next (ci_debug.json).
+//   a card of a later act forced through the debug panel, shown next (ci_debug.json);
+//   the same game over, then the achievements screen, and a restart that opens it twice: the
+//     badges and stamps shown are those of the saved logs (ci_badges*.json).
 // Every answer must be the response of the corner dragged to, and no error may be logged.
 // Skipped while the content has no game scene.
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -229,6 +232,77 @@ TEST_F(KeloGameRunTest, ACardForcedThroughTheDebugPanelIsDealtNext) {
   const std::string text = report["debug_report"].get<std::string>();
   EXPECT_NE(text.find("Card: robot_soul, Character: robot:"), std::string::npos) << text;
   EXPECT_EQ(report["errors"], json::array()) << report["errors"].dump(2);
+}
+
+// The names the log at `path` (IDs from the root) of a dumped state tree recorded.
+std::set<std::string> Logged(const json& tree, const std::vector<std::string>& path) {
+  const json* node = &tree;
+  for (const auto& id : path) {
+    const json* next = nullptr;
+    if (const auto children = node->find("Children"); children != node->end())
+      for (const auto& child : *children)
+        if (child.value("ID", "") == id) next = &child;
+    if (!next) return {};
+    node = next;
+  }
+  std::set<std::string> names;
+  const auto properties = node->find("Properties");
+  if (properties == node->end()) return names;
+  for (const auto& record : properties->value("Records", json::array()))
+    if (record["Name"].is_string()) names.insert(record["Name"].get<std::string>());
+  return names;
+}
+
+TEST_F(KeloGameRunTest, TheBadgesAndStampsShowTheSavedLogsAcrossAGameOverAndARestart) {
+  const fs::path data = folder_.root() / "badges";
+  std::string keys;
+  for (int i = 0; i < 90; ++i) keys += i ? ",1" : "1";
+  ASSERT_EQ(RunCommand("'" KELO_TOOL_BINARY "' play --data-dir '" + data.string() + "' --config-dir '" +
+                data.string() + "-config' --seed 5 --lang en --answers " + keys + " > /dev/null 2>&1"),
+            0);
+  // What the engine logged, this match and the past ones, read from the save.
+  auto logs = [&] {
+    const fs::path dump = folder_.root() / "tree.json";
+    EXPECT_EQ(RunCommand("'" KELO_TOOL_BINARY "' inspect-save '" + (data / "data").string() + "' > '" +
+                         dump.string() + "' 2>/dev/null"),
+              0);
+    std::ifstream in(dump);
+    const json tree = json::parse(in);
+    std::set<std::string> achievements = Logged(tree, {"Log", "Achievements"});
+    achievements.merge(Logged(tree, {"PastHistory", "Log", "Achievements"}));
+    std::set<std::string> characters;
+    for (const auto& name : Logged(tree, {"Log", "Characters"})) characters.insert(name.substr(0, name.find(':')));
+    for (const auto& name : Logged(tree, {"PastHistory", "Log", "Characters"}))
+      characters.insert(name.substr(0, name.find(':')));
+    return std::pair{achievements, characters};
+  };
+  auto check = [&](const json& report) {
+    SCOPED_TRACE(report.dump());
+    const auto [achievements, characters] = logs();
+    std::set<std::string> shown;
+    for (const auto& badge : report["badges"]) shown.insert(badge["id"].get<std::string>());
+    EXPECT_EQ(shown, achievements);
+    EXPECT_FALSE(achievements.empty());
+    std::set<std::string> met, past;
+    for (const auto& stamp : report["stamps"]) {
+      if (stamp["state"] != "undiscovered") met.insert(stamp["name"].get<std::string>());
+      if (stamp["state"] == "past") past.insert(stamp["name"].get<std::string>());
+    }
+    EXPECT_EQ(met, characters);
+    EXPECT_FALSE(past.empty()) << "the first match's characters are of the past now";
+  };
+
+  const json first = Play("ci_badges.json", data);
+  ASSERT_EQ(first.value("result", ""), "ok") << first.dump(2);
+  EXPECT_EQ(first["errors"], json::array()) << first["errors"].dump(2);
+  check(first);
+
+  const json again = Play("ci_badges_again.json", data);
+  ASSERT_EQ(again.value("result", ""), "ok") << again.dump(2);
+  EXPECT_EQ(again["errors"], json::array()) << again["errors"].dump(2);
+  check(again);
+  for (const auto& badge : again["badges"]) EXPECT_FALSE(badge["fresh"].get<bool>()) << badge.dump();
+  for (const auto& stamp : again["stamps"]) EXPECT_NE(stamp["state"], "fresh") << stamp.dump();
 }
 
 }  // namespace

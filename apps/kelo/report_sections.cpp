@@ -7,6 +7,8 @@ namespace KeloApp {
 nlohmann::ordered_json ReadIndicators(Kelo::Platform::Engine& engine);  // report_indicators.cpp
 nlohmann::ordered_json ReadCitySection(Kelo::Platform::Engine& engine);
 nlohmann::ordered_json ReadDebugReport(Kelo::Platform::Engine& engine);  // report_debug.cpp
+nlohmann::ordered_json ReadBadges(Kelo::Platform::Engine& engine);  // report_badges.cpp
+nlohmann::ordered_json ReadStamps(Kelo::Platform::Engine& engine);  // report_stamps.cpp
 
 namespace {
 
@@ -15,6 +17,8 @@ constexpr ReportSection kSections[] = {
     {"indicators", &ReadIndicators},
     {"city", &ReadCitySection},
     {"debug_report", &ReadDebugReport},
+    {"badges", &ReadBadges},
+    {"stamps", &ReadStamps},
 };
 
 }  // namespace

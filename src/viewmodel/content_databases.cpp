@@ -1,5 +1,6 @@
 #include "viewmodel/content_databases.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <fstream>
@@ -309,6 +310,18 @@ ContentDatabases ContentDatabases::Load(const std::filesystem::path& folder) {
 
 std::filesystem::path ContentDatabases::DefaultFolder() {
   return ZeltUtility::ContentFolder() / "db";
+}
+
+std::vector<MissionData> MissionsDB::GetAllMissions(bool reverse) const {
+  std::vector<MissionData> list = missions_;
+  if (reverse) std::reverse(list.begin(), list.end());
+  return list;
+}
+
+std::vector<AchievementsData> AchievementsDB::GetAllAchievements(bool reverse) const {
+  std::vector<AchievementsData> list = achievements_;
+  if (reverse) std::reverse(list.begin(), list.end());
+  return list;
 }
 
 }  // namespace ZeltViewModel

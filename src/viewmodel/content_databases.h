@@ -81,6 +81,8 @@ class CharactersDB {
   const CharacterData* findCharacterData(const std::string& name) const;
   // The character's "default" artwork, or nullptr (no such character or style).
   const Artwork* GetDefaultArtwork(const std::string& name) const;
+  // The picture shown when the character's card ends a life: its "default" artwork too.
+  const Artwork* GetDeathArtwork(const std::string& name) const { return GetDefaultArtwork(name); }
 
  private:
   std::vector<CharacterData> characters_;
@@ -95,6 +97,9 @@ class MissionsDB {
   static MissionsDB Load(const std::filesystem::path& file);
 
   const std::vector<MissionData>& missions() const { return missions_; }
+  // A copy of the list, last first when `reverse`. The database's own order never changes, so
+  // two callers asking for opposite orders both get what they asked.
+  std::vector<MissionData> GetAllMissions(bool reverse) const;
   // The mission of that identifier, or nullptr.
   const MissionData* FindMissionData(const std::string& id) const;
   // The missions of one act, in the file's order.
@@ -113,6 +118,8 @@ class AchievementsDB {
   static AchievementsDB Load(const std::filesystem::path& file);
 
   const std::vector<AchievementsData>& achievements() const { return achievements_; }
+  // A copy of the list, last first when `reverse` (the database's order never changes).
+  std::vector<AchievementsData> GetAllAchievements(bool reverse) const;
   // The achievement of that identifier, or nullptr.
   const AchievementsData* findAchievementById(const std::string& id) const;
   // The achievements of one act, in the file's order.

@@ -142,3 +142,30 @@ TEST(ContentDatabases, AMissingFileIsAnErrorNamingIt) {
 
 }  // namespace
 }  // namespace ZeltViewModel
+
+namespace ZeltViewModel {
+namespace {
+
+TEST(ContentDatabases, ReversedListsLeaveTheDatabaseInItsOrder) {
+  const auto db = AchievementsDB::Parse(R"([{"id": "a"}, {"id": "b"}, {"id": "c"}])", "t");
+  auto ids = [](const std::vector<AchievementsData>& list) {
+    std::string out;
+    for (const auto& a : list) out += a.id;
+    return out;
+  };
+  EXPECT_EQ(ids(db.GetAllAchievements(true)), "cba");
+  EXPECT_EQ(ids(db.GetAllAchievements(true)), "cba") << "asking twice gives the same order";
+  EXPECT_EQ(ids(db.GetAllAchievements(false)), "abc");
+  const auto missions = MissionsDB::Parse(R"([{"id": "m1", "act": 0}, {"id": "m2", "act": 1}])", "t");
+  EXPECT_EQ(missions.GetAllMissions(true).front().id, "m2");
+  EXPECT_EQ(missions.GetAllMissions(false).front().id, "m1");
+  const auto characters = CharactersDB::Parse(
+      R"([{"name": "mayor", "artworks": [{"name": "angry", "picture": "p1"}, {"name": "default", "picture": "p0"}]}])",
+      "t");
+  ASSERT_NE(characters.GetDeathArtwork("mayor"), nullptr);
+  EXPECT_EQ(characters.GetDeathArtwork("mayor")->picture, "p0");
+  EXPECT_EQ(characters.GetDeathArtwork("nobody"), nullptr);
+}
+
+}  // namespace
+}  // namespace ZeltViewModel

@@ -4,6 +4,7 @@
 #include "view/death/death_loader.h"
 #include "view/death/death_screen.h"
 #include "view/death/gameover_loader.h"
+#include "view/death/in_app_review.h"
 #include "view/death/reboot_loader.h"
 
 namespace ZeltViewGraphics {
@@ -19,6 +20,9 @@ void RegisterDeathComponents(Kelo::Platform::ComponentRegistry& registry) {
       .Operation("GoToStatScreen", &GameoverLoader::GoToStatScreen)
       .Operation("GoToCreditsScreen", &GameoverLoader::GoToCreditsScreen)
       .Operation("StartNewRound", &GameoverLoader::StartNewRound);
+  registry.Register<InAppReviewManager>("InAppReviewManager")
+      .Operation("RateAndReview", &InAppReviewManager::RateAndReview)
+      .Operation("DirectlyOpen", &InAppReviewManager::DirectlyOpen);
 }
 
 }  // namespace ZeltViewGraphics

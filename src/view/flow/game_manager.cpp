@@ -12,6 +12,7 @@
 #include "platform/animator.h"
 #include "platform/button.h"
 #include "platform/game_object.h"
+#include "platform/games_service_manager.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "runtime/log.h"
@@ -50,8 +51,15 @@ void GameManager::Load(Kelo::Platform::Settings& settings) {
 }
 
 void GameManager::Start() {
-  // The platform's sign-in to the game services comes with the in-app review's services.
+  auto& games = ZeltUtility::GamesServiceManager::Instance();
+  games.UsePreferences(&SceneServices::preferences());
+  games.Authenticate();
   RunStartGameManager(false);
+}
+
+void GameManager::OnDestroy() {
+  // The games service outlives the scene; the preferences it was handed may not.
+  ZeltUtility::GamesServiceManager::Instance().UsePreferences(nullptr);
 }
 
 void GameManager::Update() {

@@ -101,6 +101,7 @@ class GameManager : public Kelo::Platform::Component {
  protected:
   void Load(Kelo::Platform::Settings& settings) override;
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
