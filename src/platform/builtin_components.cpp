@@ -8,12 +8,14 @@
 #include "platform/corner_pull_demo.h"
 #include "platform/image.h"
 #include "platform/layout_group.h"
+#include "platform/line_renderer.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
 #include "platform/scroll_view.h"
 #include "platform/slider.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "platform/toggle.h"
 
 namespace Kelo::Platform {
 
@@ -33,6 +35,8 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
   r.Register<CornerPullDemo>("CornerPullDemo");
   r.Register<Button>("Button").Operation("Press", &Button::Press);
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
+  r.Register<Toggle>("Toggle").Operation("SetIsOn", &Toggle::SetIsOn);
+  r.Register<LineRenderer>("LineRenderer");
   r.Register<ScrollView>("ScrollView");
   r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
   r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
