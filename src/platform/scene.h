@@ -65,7 +65,7 @@ class Scene {
                           GameObject* parent);
 
   // Builds an instance of the prefab prefabs/NAME.json (see scene_builder.h) under `parent`,
-  // named `objectName` (empty: the prefab's own name), active. Throws SceneError when the
+  // named `objectName` (empty: the prefab's own name), active as the prefab says. Throws SceneError when the
   // prefab cannot be read or built; nothing of it is left in the scene then.
   GameObject& InstantiatePrefab(const std::string& prefab, GameObject* parent,
                                 const std::string& objectName = {});

@@ -79,7 +79,8 @@ void SceneBuilder::BuildScene(std::shared_ptr<const nlohmann::json> document) {
     const auto& node = (*objects)[i];
     GameObject& root =
         Build(document, node, nullptr, source_ + ": objects[" + std::to_string(i) + "]");
-    roots.emplace_back(&root, node.value("active", true));
+    // The object's own definition: a prefab instance without "active" keeps the prefab's.
+    roots.emplace_back(&root, root.definition_->value("active", true));
     if (node.value("persistent", false)) persistent_.push_back(&root);
   }
   ResolveDeferred();
@@ -100,7 +101,7 @@ GameObject& SceneBuilder::BuildObject(std::shared_ptr<const nlohmann::json> defi
     throw;
   }
   GameObject& result = *object;
-  result.SetActive(definition->value("active", true));
+  result.SetActive(result.definition_->value("active", true));
   return result;
 }
 
@@ -201,7 +202,7 @@ GameObject& SceneBuilder::Build(const std::shared_ptr<const nlohmann::json>& doc
       const auto& childNode = (*children)[i];
       GameObject& child =
           Build(document, childNode, &object, place + " children[" + std::to_string(i) + "]");
-      child.activeSelf_ = childNode.value("active", true);
+      child.activeSelf_ = child.definition_->value("active", true);
     }
   }
   return object;
