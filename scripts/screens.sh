@@ -5,6 +5,7 @@
 #   screens_dice.json    a die rolled, from a save whose table card is a dice card
 #   screens_deaths.json  the reboot panel and the game-over statistics, from a save one answer
 #                        before the last reboot of a match
+#   screens_roadmap.json the roadmap with three milestones, from a save in the third act
 # The two saves are made by the terminal game (kelo-tool play) answering every card at the
 # upper left with a fixed seed, stopped where its transcript shows the card wanted.
 #   bash scripts/screens.sh
@@ -53,6 +54,13 @@ play screens_dice.json "$work/dice"
 # its last reboot, which the game over follows (as in the CI run of the deaths).
 prepare "$work/deaths" 90
 play screens_deaths.json "$work/deaths"
+
+# The roadmap with three milestones: answering upper right, upper left, lower right in turn,
+# 150 answers with this seed reach act 2; the script opens the roadmap from the bar's button.
+roadmap_keys=$(printf '2,1,3,%.0s' $(seq 50))
+"$tool" play --data-dir "$work/roadmap" --config-dir "$work/roadmap-cfg" --seed "$seed" --lang en \
+  --answers "${roadmap_keys%,}" >/dev/null 2>&1
+play screens_roadmap.json "$work/roadmap"
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens

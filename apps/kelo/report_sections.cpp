@@ -5,10 +5,13 @@
 
 namespace KeloApp {
 
+nlohmann::ordered_json ReadRoadmapReport(Kelo::Platform::Engine& engine);  // report_roadmap.cpp
+
 namespace {
 
 // One line a section; keep the order of the report.
-constexpr std::array<ReportSection, 0> kSections{{
+constexpr std::array<ReportSection, 1> kSections{{
+    {"roadmap", ReadRoadmapReport},
 }};
 
 }  // namespace
