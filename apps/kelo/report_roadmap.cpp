@@ -1,5 +1,5 @@
 // The report's "roadmap": each milestone the roadmap shows, in act order, with the year its act
-// began, its missions accomplished of all, and whether it is fresh (a new act not yet opened,
+// began, its missions accomplished of all, its achievements accomplished, and whether it is fresh (a new act not yet opened,
 // or missions accomplished and not yet looked at).
 #include <nlohmann/json.hpp>
 
@@ -24,6 +24,7 @@ nlohmann::ordered_json ReadRoadmapReport(Kelo::Platform::Engine& engine) {
                    {"start_year", keeper.GetStartYearOfAct(milestone->act())},
                    {"missions", milestone->accomplishedMissionCount()},
                    {"total", milestone->missions().size()},
+                   {"achievements", milestone->accomplishedAchievementCount()},
                    {"fresh", milestone->HasFreshContent()}});
   }
   return out;
