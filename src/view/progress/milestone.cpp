@@ -29,18 +29,9 @@ using ZeltUtility::NotificationDataSaveSystem;
 
 namespace {
 
-NotificationDataSaveSystem& FreshLists() {
-  static NotificationDataSaveSystem* lists = nullptr;
-  static ZeltUtility::Preferences* over = nullptr;
-  // The scene's preferences may be replaced (tests); keep one list store per preferences.
-  static std::unique_ptr<NotificationDataSaveSystem> owned;
-  ZeltUtility::Preferences& preferences = SceneServices::preferences();
-  if (!lists || over != &preferences) {
-    owned = std::make_unique<NotificationDataSaveSystem>(preferences);
-    lists = owned.get();
-    over = &preferences;
-  }
-  return *lists;
+// The lists live in the scene's preferences (a test's own, or the shared ones).
+NotificationDataSaveSystem FreshLists() {
+  return NotificationDataSaveSystem(SceneServices::preferences());
 }
 
 std::vector<std::string> ReadFreshList(const std::string& key) {
