@@ -7,6 +7,7 @@
 #                        before the last reboot of a match
 #   screens_board*.json  the indicator board at rest, with a preview, with a fading effect
 #   screens_city.json    the bar on the card screen, the law screen's city at each law level
+#   screens_roadmap.json the roadmap with three milestones, from a save in the third act
 # The two saves are made by the terminal game (kelo-tool play) answering every card at the
 # upper left with a fixed seed, stopped where its transcript shows the card wanted.
 #   bash scripts/screens.sh
@@ -95,6 +96,12 @@ done
 play screens_menu.json "$work/menu"
 # The debug panel over the first card, opened from the menu, a card's identifier being typed.
 play screens_debug.json "$work/debug"
+# The roadmap with three milestones: answering upper right, upper left, lower right in turn,
+# 150 answers with this seed reach act 2; the script opens the roadmap from the bar's button.
+roadmap_keys=$(printf '2,1,3,%.0s' $(seq 50))
+"$tool" play --data-dir "$work/roadmap" --config-dir "$work/roadmap-cfg" --seed "$seed" --lang en \
+  --answers "${roadmap_keys%,}" >/dev/null 2>&1
+play screens_roadmap.json "$work/roadmap"
 
 if command -v optipng >/dev/null; then optipng -quiet -o5 docs/screens/*.png; fi
 ls -l docs/screens

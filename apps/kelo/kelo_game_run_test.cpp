@@ -92,6 +92,69 @@ class KeloGameRunTest : public ::testing::Test {
     return rates;
   }
 
+  // The saved match of `data` as the engine holds it (kelo-tool inspect-save).
+  json SavedTree(const fs::path& data) {
+    const fs::path out = folder_.root() / "tree.json";
+    EXPECT_EQ(RunCommand("'" KELO_TOOL_BINARY "' inspect-save '" + (data / "data").string() + "' > '" +
+                         out.string() + "' 2>/dev/null"),
+              0);
+    std::ifstream in(out);
+    return in ? json::parse(in) : json::object();
+  }
+  static const json& Child(const json& node, const std::string& id) {
+    for (const auto& child : node["Children"])
+      if (child["ID"] == id) return child;
+    throw std::runtime_error("no state " + id);
+  }
+
+  // The names logged on a page of a log.
+  static std::set<std::string> PageNames(const json& log, int page) {
+    std::set<std::string> names;
+    const std::string key = std::to_string(page);
+    if (!log["Indexes"].contains(key) || !log["Stats"].contains(key)) return names;
+    const int start = log["Indexes"][key];
+    const int count = log["Stats"][key]["EntryCount"];
+    for (int i = start; i < start + count; ++i) names.insert(log["Records"][i]["Name"].get<std::string>());
+    return names;
+  }
+
+  // What the roadmap must show for the saved match: for each act reached, the act's missions
+  // accomplished on its page of the missions log (page 3 + act) out of the act's missions, and
+  // the achievements on its page of the achievements log that belong to the act or to none.
+  json RoadmapOfLogs(const fs::path& data) {
+    const json tree = SavedTree(data);
+    const int currentAct = Child(tree, "History")["Properties"]["Act"];
+    const json& missionsLog = Child(Child(tree, "Log"), "Missions")["Properties"];
+    const json& achievementsLog = Child(Child(tree, "Log"), "Achievements")["Properties"];
+    std::ifstream missionsFile(Content() / "db" / "missions.json");
+    const json missions = json::parse(missionsFile)["missions"];
+    std::ifstream achievementsFile(Content() / "db" / "achievements.json");
+    const json achievements = json::parse(achievementsFile)["achievements"];
+    json out = json::array();
+    for (int act = 0; act <= currentAct; ++act) {
+      std::set<std::string> ofAct, shown;
+      for (const auto& mission : missions)
+        if (mission["act"] == act) ofAct.insert(mission["id"].get<std::string>());
+      for (const auto& achievement : achievements)
+        if (achievement.value("act", -1) == act || achievement.value("act", -1) == -1)
+          shown.insert(achievement["id"].get<std::string>());
+      int accomplished = 0, achieved = 0;
+      for (const auto& name : PageNames(missionsLog, 3 + act)) accomplished += ofAct.contains(name);
+      for (const auto& name : PageNames(achievementsLog, 3 + act)) achieved += shown.contains(name);
+      out.push_back({{"act", act}, {"missions", accomplished}, {"total", ofAct.size()},
+                     {"achievements", achieved}});
+    }
+    return out;
+  }
+  // The report's roadmap without what the logs do not give (start years, fresh marks).
+  static json Counts(const json& roadmap) {
+    json out = json::array();
+    for (const auto& milestone : roadmap)
+      out.push_back({{"act", milestone["act"]}, {"missions", milestone["missions"]},
+                     {"total", milestone["total"]}, {"achievements", milestone["achievements"]}});
+    return out;
+  }
+
   Kelo::Platform::Testing::TempContent folder_;
 };
 
@@ -150,8 +213,19 @@ TEST_F(KeloGameRunTest, AMatchEndsThroughARebootAndAGameOverIntoANewGame) {
   ASSERT_EQ(RunCommand("'" KELO_TOOL_BINARY "' play --data-dir '" + data.string() + "' --config-dir '" +
                 data.string() + "-config' --seed 5 --lang en --answers " + keys + " > /dev/null 2>&1"),
             0);
+  // The roadmap of the first match, from the logs of its save.
+  const json first = Play("ci_resume.json", data);
+  ASSERT_EQ(first.value("result", ""), "ok") << first.dump(2);
+  ASSERT_TRUE(first["roadmap"].is_array()) << first.dump(2);
+  EXPECT_EQ(Counts(first["roadmap"]), RoadmapOfLogs(data)) << first["roadmap"].dump();
+  EXPECT_GE(first["roadmap"].size(), 2u) << "the prepared match is past its first act";
+  for (const auto& milestone : first["roadmap"]) EXPECT_FALSE(milestone["fresh"]) << milestone.dump();
+
   const json report = Play("ci_deaths.json", data);
   ASSERT_EQ(report.value("result", ""), "ok") << report.dump(2);
+  // The new match's roadmap, rebuilt at the restart from its own logs.
+  EXPECT_EQ(Counts(report["roadmap"]), RoadmapOfLogs(data)) << report["roadmap"].dump();
+  EXPECT_EQ(report["roadmap"].size(), 1u) << "the new match is in its first act";
   ExpectEveryScriptedAnswerFromItsCorner(report);
   std::set<std::string> kinds;
   for (const auto& death : report["deaths"]) kinds.insert(death["kind"].get<std::string>());

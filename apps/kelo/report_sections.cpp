@@ -9,6 +9,7 @@ nlohmann::ordered_json ReadCitySection(Kelo::Platform::Engine& engine);
 nlohmann::ordered_json ReadDebugReport(Kelo::Platform::Engine& engine);  // report_debug.cpp
 nlohmann::ordered_json ReadBadges(Kelo::Platform::Engine& engine);  // report_badges.cpp
 nlohmann::ordered_json ReadStamps(Kelo::Platform::Engine& engine);  // report_stamps.cpp
+nlohmann::ordered_json ReadRoadmapReport(Kelo::Platform::Engine& engine);  // report_roadmap.cpp
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr ReportSection kSections[] = {
     {"debug_report", &ReadDebugReport},
     {"badges", &ReadBadges},
     {"stamps", &ReadStamps},
+    {"roadmap", &ReadRoadmapReport},
 };
 
 }  // namespace

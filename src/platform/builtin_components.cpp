@@ -11,12 +11,14 @@
 #include "platform/input_field.h"
 #include "platform/layout_group.h"
 #include "platform/light2d.h"
+#include "platform/line_renderer.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particle_system.h"
 #include "platform/scroll_view.h"
 #include "platform/slider.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "platform/toggle.h"
 
 namespace Kelo::Platform {
 
@@ -41,6 +43,8 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
       .Operation("DeactivateInputField", &InputField::DeactivateInputField)
       .Operation("SetText", &InputField::SetText);
   r.Register<Slider>("Slider").Operation("SetValue", &Slider::SetValue);
+  r.Register<Toggle>("Toggle").Operation("SetIsOn", &Toggle::SetIsOn);
+  r.Register<LineRenderer>("LineRenderer");
   r.Register<ScrollView>("ScrollView");
   r.Register<Light2D>("Light2D").Operation("SetIntensity", &Light2D::SetIntensity);
   r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");

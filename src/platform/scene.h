@@ -64,6 +64,12 @@ class Scene {
   GameObject& Instantiate(const std::shared_ptr<const nlohmann::json>& definition,
                           GameObject* parent);
 
+  // Builds an instance of the prefab prefabs/NAME.json (see scene_builder.h) under `parent`,
+  // named `objectName` (empty: the prefab's own name), active as the prefab says. Throws SceneError when the
+  // prefab cannot be read or built; nothing of it is left in the scene then.
+  GameObject& InstantiatePrefab(const std::string& prefab, GameObject* parent,
+                                const std::string& objectName = {});
+
   // Engine-facing frame phases (called by SceneManager).
   void Activate();    // Awake/OnEnable for everything active, in tree order
   void RunStarts();   // Start for every live component not yet started

@@ -226,4 +226,12 @@ GameObject& Scene::Instantiate(const std::shared_ptr<const nlohmann::json>& defi
   return builder.BuildObject(definition, parent);
 }
 
+GameObject& Scene::InstantiatePrefab(const std::string& prefab, GameObject* parent,
+                                     const std::string& objectName) {
+  auto instance = std::make_shared<nlohmann::json>(nlohmann::json{{"prefab", prefab}});
+  if (!objectName.empty()) (*instance)["name"] = objectName;
+  SceneBuilder builder(*this, name_ + " (" + prefab + ")");
+  return builder.BuildObject(std::move(instance), parent);
+}
+
 }  // namespace Kelo::Platform

@@ -56,6 +56,16 @@ def milestone_card(selected):
     return c.svg()
 
 
+def milestone_card_plain():
+    """The milestone's header (820 x 120) in white with a light fall-off, tinted by the scene
+    with the header's colour of its state."""
+    c = Canvas(820, 120)
+    c.rect(2, 10, 816, 108, r=24, fill=NIGHT, opacity=0.45)
+    c.rect(2, 2, 816, 108, r=24, fill=c.linear([(0, "#FFFFFF"), (1, "#D9D9D9")]))
+    c.rect(24, 6, 772, 4, r=2, fill=WHITE, opacity=0.35)
+    return c.svg()
+
+
 def milestone_border():
     """White edge of the milestone header (820 x 120), tinted by its state."""
     c = Canvas(820, 120)
@@ -459,6 +469,7 @@ def pictures(achievement_ids):
         out[f"progress/{name}.svg"] = milestone(state)
     out["progress/milestone_card.svg"] = milestone_card(False)
     out["progress/milestone_card_selected.svg"] = milestone_card(True)
+    out["progress/milestone_card_plain.svg"] = milestone_card_plain()
     out["progress/milestone_border.svg"] = milestone_border()
     out["progress/element_row.svg"] = element_row()
     out["progress/mission_done.svg"] = mission_mark(True)

@@ -1,0 +1,70 @@
+#include "view/progress/achievement_element.h"
+
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "view/death/death_texts.h"
+
+namespace ZeltViewGraphics {
+
+void AchievementElement::Load(Kelo::Platform::Settings& s) {
+  MilesoneElement::Load(s);
+  s.Bind("achievementName", achievementName);
+  s.Bind("image", image);
+  accomplishedIcon = s.String("accomplishedIcon", accomplishedIcon);
+  defaultRowColor = s.GetColor("defaultRowColor", defaultRowColor);
+  lockedImageColor = s.GetColor("lockedImageColor", lockedImageColor);
+  accomplishedRowColor = s.GetColor("accomplishedRowColor", accomplishedRowColor);
+  accomplishedTipColor = s.GetColor("accomplishedTipColor", accomplishedTipColor);
+}
+
+std::string AchievementElement::BadgePath(const std::string& id) {
+  return "scenes/art/progress/badges/" + id + ".svg";
+}
+
+ZeltUtility::Task<void> AchievementElement::SetData(ZeltViewModel::AchievementsData item) {
+  achievementId_ = item.id;
+  isHidden_ = item.isHidden;
+  if (image) {
+    image->SetSprite(BadgePath(item.id));
+    image->color = lockedImageColor;
+  }
+  if (achievementName) achievementName->color = defaultRowColor;
+  if (descriptionText) descriptionText->color = accomplishedTipColor;
+  if (tooltipText) tooltipText->color = accomplishedTipColor;
+  auto translate = TranslateAchievementElement();
+  co_await std::move(translate);
+}
+
+ZeltUtility::Task<void> AchievementElement::MarkAsAccomplished() {
+  isAccomplished_ = true;
+  if (achievementName) achievementName->color = accomplishedRowColor;
+  if (image) {
+    image->color = {1, 1, 1, 1};
+    image->SetSprite(accomplishedIcon.empty() ? BadgePath(achievementId_) : accomplishedIcon);
+  }
+  if (descriptionText) descriptionText->color = accomplishedTipColor;
+  auto translate = TranslateAchievementElement();
+  co_await std::move(translate);
+}
+
+ZeltUtility::Task<void> AchievementElement::TranslateAchievementElement() {
+  const std::string id = achievementId_;
+  auto name = Translate(id + ".n");
+  const std::string title = co_await std::move(name);
+  if (achievementName) achievementName->SetText(title);
+  HideLines();
+  if (isAccomplished_) {
+    auto describe = AddDescription(id);
+    co_await std::move(describe);
+    co_return;
+  }
+  auto teaser = Translate(id + ".t");
+  const std::string tip = co_await std::move(teaser);
+  if (tip.empty()) co_return;
+  if (tooltipText) tooltipText->SetText(tip);
+  if (tooltip) tooltip->SetActive(true);
+}
+
+}  // namespace ZeltViewGraphics

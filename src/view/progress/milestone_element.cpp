@@ -1,0 +1,30 @@
+#include "view/progress/milestone_element.h"
+
+#include "platform/game_object.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "view/death/death_texts.h"
+
+namespace ZeltViewGraphics {
+
+void MilesoneElement::Load(Kelo::Platform::Settings& settings) {
+  settings.Bind("description", description);
+  settings.Bind("descriptionText", descriptionText);
+  settings.Bind("tooltip", tooltip);
+  settings.Bind("tooltipText", tooltipText);
+}
+
+void MilesoneElement::HideLines() {
+  if (description) description->SetActive(false);
+  if (tooltip) tooltip->SetActive(false);
+}
+
+ZeltUtility::Task<void> MilesoneElement::AddDescription(std::string id) {
+  auto lookup = Translate(id + ".d");
+  const std::string text = co_await std::move(lookup);
+  if (text.empty()) co_return;
+  if (descriptionText) descriptionText->SetText(text);
+  if (description) description->SetActive(true);
+}
+
+}  // namespace ZeltViewGraphics
