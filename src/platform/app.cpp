@@ -132,6 +132,7 @@ void App::Frame() {
   engine_->Tick(deltaMs);
   DrawScenes(*engine_, *renderer_);
   SDL_RenderPresent(sdlRenderer_);
+  renderer_->EndFrame();
 
   if (!headless_ && !vsync_) {
     const double spentMs = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - now) /
