@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,11 @@ namespace {
 using namespace Kelo::Platform;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60;
+constexpr double kUiFrameShareLimit = 0.25;
+
+// The 200-element frame's share of the budget in the last run of its benchmark, for the
+// target line printed after the benchmarks.
+double lastUiFrameShare = -1;
 
 // A content folder with two small sprites, removed at exit.
 struct BenchContent {
@@ -113,6 +119,8 @@ void BM_UpdateAndDraw200UiElements(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+  if (state.iterations() > 0)
+    lastUiFrameShare = totalMs / static_cast<double>(state.iterations()) / kFrameBudgetMs;
   state.counters["share_of_16.7ms"] =
       benchmark::Counter(totalMs / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
 }
@@ -161,4 +169,15 @@ BENCHMARK(BM_CardMeshRewriteAndDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks, then the target line scripts/bench.sh collects (exit 2 when it is missed).
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (lastUiFrameShare < 0) return 0;  // filtered out
+  const bool pass = lastUiFrameShare <= kUiFrameShareLimit;
+  std::printf("target ui-frame-200-share: %.3f (limit %.3f) %s  [one frame of 200 UI elements, 1080 x 1920, "
+              "software renderer, as a share of 16.7 ms]\n",
+              lastUiFrameShare, kUiFrameShareLimit, pass ? "PASS" : "FAIL");
+  return pass ? 0 : 2;
+}

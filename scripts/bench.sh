@@ -2,7 +2,8 @@
 # Measures the performance targets and prints each figure and whether it meets its target.
 #
 #   bash scripts/bench.sh            # every target
-#   bash scripts/bench.sh deck save  # some of them: rounds, deck, save, start-up, memory
+#   bash scripts/bench.sh deck save  # some of them: rounds, deck, save, start-up, memory,
+#                                    # screens, ui-frame, window-start
 #
 # Builds the benchmarks in build/bench (release with debug info, no tests; KELO_BENCH_BUILD
 # moves it). Every figure is a ratio or a count measured within one run, so a busy machine
@@ -13,15 +14,16 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KELO_BENCH_BUILD:-$root/build/bench}"
 wanted=("$@")
-if [ ${#wanted[@]} -eq 0 ]; then wanted=(rounds deck save start-up memory); fi
+if [ ${#wanted[@]} -eq 0 ]; then wanted=(rounds deck save start-up memory screens ui-frame window-start); fi
 
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target round_cost_bench deck_rounds_bench persistence_bench memory_bench
+cmake --build "$build" --target round_cost_bench deck_rounds_bench persistence_bench memory_bench \
+  screen_bench platform_bench empty_window kelo kelo_config_asset
 
 bench="$build/bench"
 results="$(mktemp)"
-trap 'rm -rf "$results" "${scratch:-}"' EXIT
+trap 'rm -rf "$results" "${scratch:-}" "${start_dir:-}"' EXIT
 
 has() {
   local w
@@ -73,6 +75,45 @@ fi
 if has memory; then
   echo "== memory of a 10,000-round match"
   run "$bench/memory_bench"
+fi
+
+if has screens; then
+  echo "== the game's screens: held-card frame, answer hitch, memory (scripted game, 1080 x 1920, software)"
+  run "$bench/screen_bench"
+fi
+
+if has ui-frame; then
+  echo "== one frame of 200 UI elements"
+  run "$bench/platform_bench" --benchmark_filter=BM_UpdateAndDraw200UiElements
+fi
+
+if has window-start; then
+  echo "== the game's start to the loading screen's first frame, against an empty SDL program"
+  start_dir="$(mktemp -d)"
+  # Wall microseconds of one run of the command.
+  started() {
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000))
+  }
+  median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+  : >"$start_dir/game"
+  : >"$start_dir/empty"
+  # Alternated, so that a busy moment of the machine falls on both.
+  for _ in $(seq 15); do
+    SDL_VIDEODRIVER=offscreen started "$bench/empty_window" >>"$start_dir/empty"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy KELO_DATA_DIR="$start_dir/data" KELO_CONFIG_DIR="$start_dir/config" \
+      started "$build/apps/kelo/kelo" --frames 1 >>"$start_dir/game"
+  done
+  game_us=$(median <"$start_dir/game")
+  empty_us=$(median <"$start_dir/empty")
+  awk -v g="$game_us" -v e="$empty_us" 'BEGIN {
+    r = g / e
+    printf "target window-start-ratio: %.3f (limit 2.000) %s  [game %.1f ms, empty SDL program %.1f ms, medians of 15]\n",
+           r, r <= 2 ? "PASS" : "FAIL", g / 1000, e / 1000
+  }' | tee -a "$results"
 fi
 
 echo

@@ -230,6 +230,7 @@ void App::Frame() {
   engine_->Tick(deltaMs);
   DrawScenes(*engine_, *renderer_);
   SDL_RenderPresent(sdlRenderer_);
+  renderer_->EndFrame();
 
   if (!headless_ && engine_->paused()) {
     // Nothing moves: wait for the window to come back rather than spin.

@@ -16,13 +16,13 @@ Rect FitInside(const Rect& area, Vec2 content) {
 void Image::SetSprite(std::string path) {
   if (path == sprite_) return;
   sprite_ = std::move(path);
-  resolved_ = false;
+  resolvedIn_ = 0;
 }
 
 void Image::SetGreyscale(bool on) {
   if (on == greyscale_) return;
   greyscale_ = on;
-  resolved_ = false;
+  resolvedIn_ = 0;
 }
 
 void Image::Load(Settings& s) {
@@ -41,9 +41,9 @@ bool Image::CoversOpaquely(const DrawState& state, const Rect& screen) const {
 }
 
 void Image::Draw(Renderer& renderer, const DrawState& state) {
-  if (!resolved_) {
+  if (resolvedIn_ != renderer.generation()) {
     texture_ = sprite_.empty() ? nullptr : renderer.Sprite(sprite_, greyscale_);
-    resolved_ = true;
+    resolvedIn_ = renderer.generation();
   }
   if (!sprite_.empty() && !texture_) return;
   Rect area = gameObject().LocalRect();

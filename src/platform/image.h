@@ -2,6 +2,8 @@
 // has none. The grey-scale variant draws the sprite's luma (a desaturating material).
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "platform/drawable.h"
@@ -32,7 +34,7 @@ class Image : public Graphic {
   std::string sprite_;
   bool greyscale_ = false;
   const Texture* texture_ = nullptr;
-  bool resolved_ = false;
+  std::uint64_t resolvedIn_ = 0;  // the sprite cache's generation texture_ was looked up in; 0: not yet
 };
 
 // The rectangle of size `content` fitted inside `area` with its proportions kept, centred.

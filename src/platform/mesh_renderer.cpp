@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine.h"
+#include "platform/renderer.h"
 #include "platform/settings.h"
 
 namespace Kelo::Platform {
@@ -33,7 +35,13 @@ const std::string& CornerFadeName() {
 void MeshRenderer::SetSprite(std::string path) {
   if (path == sprite_) return;
   sprite_ = std::move(path);
-  resolved_ = false;
+  resolvedIn_ = 0;
+}
+
+void MeshRenderer::SetTexture(const Texture* texture) {
+  external_ = texture;
+  const Renderer* renderer = engine().renderer();
+  externalIn_ = renderer ? renderer->generation() : 0;
 }
 
 void MeshRenderer::SetFloat(const std::string& name, float value) {
@@ -72,9 +80,11 @@ void MeshRenderer::Load(Settings& s) {
 }
 
 void MeshRenderer::Draw(Renderer& renderer, const DrawState& state) {
-  if (!resolved_) {
+  if (resolvedIn_ != renderer.generation()) {
     texture_ = sprite_.empty() ? nullptr : renderer.Sprite(sprite_);
-    resolved_ = true;
+    glowResolved_.clear();  // looked up again below
+    if (external_ && externalIn_ != renderer.generation()) external_ = nullptr;
+    resolvedIn_ = renderer.generation();
   }
   const Texture* texture = external_ ? external_ : texture_;
   if (mesh.vertices.empty() || mesh.uv.size() != mesh.vertices.size()) return;

@@ -26,6 +26,8 @@
 // reuses its entry. Thread: main only.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +51,8 @@ class MeshRenderer : public Drawable {
   const std::string& sprite() const { return sprite_; }
   void SetSprite(std::string path);
   // Draws with a texture owned elsewhere (for example a sprite renderer's); overrides the sprite.
-  void SetTexture(const Texture* texture) { external_ = texture; }
+  // Given in one generation of the sprite cache, it is dropped (for the sprite) in the next.
+  void SetTexture(const Texture* texture);
 
   // Material parameters (see above). Unknown names are kept and ignored by the drawing.
   void SetFloat(const std::string& name, float value);
@@ -79,9 +82,10 @@ class MeshRenderer : public Drawable {
   std::string sprite_;
   const Texture* texture_ = nullptr;
   const Texture* external_ = nullptr;
+  std::uint64_t externalIn_ = 0;  // the sprite cache's generation when external_ was given
   const Texture* glowTexture_ = nullptr;
   std::string glowResolved_;  // the glowSprite that glowTexture_ was looked up for
-  bool resolved_ = false;
+  std::uint64_t resolvedIn_ = 0;  // the sprite cache's generation the textures were looked up in
   std::vector<SDL_Vertex> screen_;  // reused every frame
   std::vector<SDL_Vertex> glow_;    // the additive pass's vertices, reused
   std::vector<int> glowIndices_;    // the triangles the glow touches, reused

@@ -21,7 +21,7 @@ SDL_Color ToBytes(Color c) {
 void ParticleSystem::SetSprite(std::string path) {
   if (path == sprite_) return;
   sprite_ = std::move(path);
-  resolved_ = false;
+  resolvedIn_ = 0;
 }
 
 void ParticleSystem::Load(Settings& s) {
@@ -156,9 +156,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Draw(Renderer& renderer, const DrawState& state) {
-  if (!resolved_) {
+  if (resolvedIn_ != renderer.generation()) {
     texture_ = sprite_.empty() ? nullptr : renderer.Sprite(sprite_);
-    resolved_ = true;
+    resolvedIn_ = renderer.generation();
   }
   if (!sprite_.empty() && !texture_) return;
   const Affine2& m = state.toScreen;

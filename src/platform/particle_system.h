@@ -96,7 +96,7 @@ class ParticleSystem : public Drawable {
 
   std::string sprite_;
   const Texture* texture_ = nullptr;
-  bool resolved_ = false;
+  std::uint64_t resolvedIn_ = 0;  // the sprite cache's generation texture_ was looked up in
   bool playOnStart_ = false;
   bool playing_ = false;
   bool started_ = false;

@@ -1,6 +1,9 @@
 #include "platform/renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
@@ -88,6 +91,7 @@ void Renderer::SetClip(const std::optional<Rect>& clip) {
 void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& local, Color color,
                         BlendMode blend, Rect uv) {
   if (color.a <= 0 || local.w == 0 || local.h == 0) return;
+  if (texture) texture->lastDrawnFrame = frame_;
   if (uv.w == 0 || uv.h == 0) uv = {0, 0, 1, 1};
   const SDL_Color c = ToBytes(color);
   if (m.IsAxisAligned()) {
@@ -130,6 +134,7 @@ void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& lo
 void Renderer::DrawTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
                              std::span<const int> indices, BlendMode blend) {
   if (texture) {
+    texture->lastDrawnFrame = frame_;
     SDL_SetTextureBlendMode(texture->handle, ToSdl(blend));
   } else {
     SDL_SetRenderDrawBlendMode(sdl_, ToSdl(blend));
@@ -143,28 +148,52 @@ UniqueTexture Renderer::CreateTexture(SDL_Surface* surface) const {
   return UniqueTexture(SDL_CreateTextureFromSurface(sdl_, surface));
 }
 
-const Texture* Renderer::Sprite(std::string_view path, bool greyscale) {
+namespace {
+
+std::string SpriteKey(std::string_view path, bool greyscale) {
   std::string key(path);
   if (greyscale) key += "#grey";
-  if (auto it = sprites_.find(key); it != sprites_.end())
-    return it->second ? &*it->second : nullptr;
+  return key;
+}
 
-  std::optional<Texture>& slot = sprites_[key];
+}  // namespace
+
+SDL_Surface* Renderer::DecodeSprite(const std::filesystem::path& contentRoot, std::string_view path,
+                                    bool greyscale, std::string& error) {
   if (!IsContainedPath(path)) {
-    spdlog::warn("Sprite \"{}\" refused: sprite paths stay inside the content folder", path);
+    error = "refused: sprite paths stay inside the content folder";
     return nullptr;
   }
-  const std::string file = (contentRoot_ / std::string(path)).string();
+  const std::string file = (contentRoot / std::string(path)).string();
   SDL_Surface* surface = IMG_Load(file.c_str());
   if (!surface) {
-    spdlog::warn("Sprite \"{}\" could not be loaded: {}", path, IMG_GetError());
+    error = std::string("could not be loaded: ") + IMG_GetError();
     return nullptr;
   }
   if (greyscale) {
     SDL_Surface* grey = MakeGreyscale(surface);
     SDL_FreeSurface(surface);
     surface = grey;
-    if (!surface) return nullptr;
+    if (!surface) error = std::string("could not be made grey: ") + SDL_GetError();
+  }
+  return surface;
+}
+
+bool Renderer::HasSprite(std::string_view path, bool greyscale) const {
+  return sprites_.contains(SpriteKey(path, greyscale));
+}
+
+const Texture* Renderer::AdoptSprite(std::string_view path, bool greyscale, SDL_Surface* surface,
+                                     const std::string& error) {
+  const std::string key = SpriteKey(path, greyscale);
+  if (auto it = sprites_.find(key); it != sprites_.end()) {
+    if (surface) SDL_FreeSurface(surface);
+    return it->second ? &*it->second : nullptr;
+  }
+  std::optional<Texture>& slot = sprites_[key];
+  if (!surface) {
+    spdlog::warn("Sprite \"{}\" {}", path, error);
+    return nullptr;
   }
   SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl_, surface);
   const int w = surface->w, h = surface->h;
@@ -173,8 +202,37 @@ const Texture* Renderer::Sprite(std::string_view path, bool greyscale) {
     spdlog::warn("Sprite \"{}\" could not become a texture: {}", path, SDL_GetError());
     return nullptr;
   }
-  slot = Texture{handle, w, h};
+  slot = Texture{handle, w, h, frame_};
+  spriteBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   return &*slot;
+}
+
+void Renderer::EndFrame() {
+  ++frame_;
+  if (spriteBytes_ <= spriteBudget_) return;
+  std::vector<std::pair<std::uint64_t, std::string>> idle;  // last drawn frame, key
+  for (const auto& [key, texture] : sprites_)
+    if (texture && texture->lastDrawnFrame + kIdleFrames < frame_) idle.emplace_back(texture->lastDrawnFrame, key);
+  std::sort(idle.begin(), idle.end());
+  bool unloaded = false;
+  for (const auto& [frame, key] : idle) {
+    if (spriteBytes_ <= spriteBudget_) break;
+    auto it = sprites_.find(key);
+    const Texture& texture = *it->second;
+    spriteBytes_ -= static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+    SDL_DestroyTexture(texture.handle);
+    sprites_.erase(it);
+    unloaded = true;
+  }
+  if (unloaded) ++generation_;
+}
+
+const Texture* Renderer::Sprite(std::string_view path, bool greyscale) {
+  if (auto it = sprites_.find(SpriteKey(path, greyscale)); it != sprites_.end())
+    return it->second ? &*it->second : nullptr;
+  std::string error;
+  SDL_Surface* surface = DecodeSprite(contentRoot_, path, greyscale, error);
+  return AdoptSprite(path, greyscale, surface, error);
 }
 
 }  // namespace Kelo::Platform

@@ -7,8 +7,12 @@
 // SDL_RenderGeometry. Colours multiply the texture (or fill a solid quad).
 //
 // Sprites are image files (PNG or SVG, through SDL2_image) named by a path relative to the
-// content folder; each is loaded once and kept until the renderer goes away. A grey-scale
-// variant is made on request from the same pixels. Paths that are absolute or step outside the
+// content folder; each is loaded once and cached. The cache has a budget of texture memory:
+// past it, at the end of a frame, the sprites drawn least recently (and not in the last
+// kIdleFrames frames) are unloaded and the cache's generation() moves on; a component that
+// keeps a sprite's pointer looks it up again when the generation it looked it up in is gone
+// (see Image::Draw), so nothing draws an unloaded texture. A grey-scale variant is made on
+// request from the same pixels. Paths that are absolute or step outside the
 // content folder ("..") are refused. A sprite that cannot be loaded is reported once as a
 // warning and draws nothing.
 //
@@ -17,6 +21,8 @@
 // Thread: main only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,6 +44,8 @@ enum class BlendMode { Alpha, Additive };
 struct Texture {
   SDL_Texture* handle = nullptr;
   int width = 0, height = 0;
+  // The renderer's frame in which the texture was last drawn (sprites' cache bookkeeping).
+  mutable std::uint64_t lastDrawnFrame = 0;
 };
 
 // Owns one SDL texture (text components keep theirs this way).
@@ -73,8 +81,32 @@ class Renderer {
   void SetClip(const std::optional<Rect>& clip);
 
   // The sprite at `path` (relative to the content folder), optionally in grey scale; nullptr
-  // when it cannot be loaded. The pointer stays valid for the renderer's life.
+  // when it cannot be loaded. The pointer stays valid while generation() stays the same.
   const Texture* Sprite(std::string_view path, bool greyscale = false);
+  // Reads and rasterises the picture of the sprite at `path` (relative to `contentRoot`), in
+  // grey scale if asked. Touches nothing shared, so it may run on any thread (the asset loader
+  // does, see sprite_preload.h). Null with the reason in `error` when it cannot be read or the
+  // path leaves the content folder. The caller owns the surface.
+  static SDL_Surface* DecodeSprite(const std::filesystem::path& contentRoot, std::string_view path,
+                                   bool greyscale, std::string& error);
+  // True when the cache already answers for this sprite (loaded, or known not to load).
+  bool HasSprite(std::string_view path, bool greyscale = false) const;
+  // Puts a decoded picture (taken over; null: it could not be read, `error` says why, and it is
+  // warned once) in the cache as the sprite at `path`, unless the cache has it already; returns
+  // the cached sprite as Sprite() does.
+  const Texture* AdoptSprite(std::string_view path, bool greyscale, SDL_Surface* surface,
+                             const std::string& error);
+  // Moves on after every drawn frame: unloads sprites past the budget (see above).
+  void EndFrame();
+  // Changes whenever sprites were unloaded; pointers from Sprite() of an older generation may
+  // be gone. Never 0, so 0 can mean "not looked up".
+  std::uint64_t generation() const { return generation_; }
+  // Bytes of texture memory the cache may keep (an RGBA pixel is 4 bytes).
+  void SetSpriteBudget(std::size_t bytes) { spriteBudget_ = bytes; }
+  std::size_t spriteBytes() const { return spriteBytes_; }
+  static constexpr std::size_t kDefaultSpriteBudget = 64u << 20;
+  static constexpr std::uint64_t kIdleFrames = 120;
+
   // A texture from a surface (not taken over).
   UniqueTexture CreateTexture(SDL_Surface* surface) const;
 
@@ -83,6 +115,10 @@ class Renderer {
   std::filesystem::path contentRoot_;
   std::unique_ptr<FontCache> fonts_;
   std::unordered_map<std::string, std::optional<Texture>> sprites_;
+  std::size_t spriteBytes_ = 0;
+  std::size_t spriteBudget_ = kDefaultSpriteBudget;
+  std::uint64_t frame_ = 1;
+  std::uint64_t generation_ = 1;
   std::optional<Rect> clip_;
 };
 

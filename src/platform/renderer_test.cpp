@@ -6,7 +6,9 @@
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/test_support.h"
+#include "platform/sprite_preload.h"
 #include "platform/text.h"
+#include "runtime/scheduler.h"
 
 namespace Kelo::Platform {
 namespace {
@@ -130,6 +132,47 @@ TEST_F(RendererTest, SpritesLoadFromSvgAndStayInsideTheContentFolder) {
   EXPECT_EQ(renderer.Sprite((content_.root() / "art/white.png").string()), nullptr)
       << "absolute paths are refused";
   EXPECT_EQ(renderer.Sprite("art/missing.png"), nullptr);
+}
+
+// A budget of one 8 x 8 sprite: the one not drawn for a while is unloaded, the one on screen is
+// kept, and the unloaded one comes back, the same colour, when its object shows again.
+TEST_F(RendererTest, SpritesPastTheBudgetAreUnloadedWhenIdleAndComeBackWhenShown) {
+  Scene& scene = Load({Sprite("Red", {-50, 0}, {{"sprite", "art/red.png"}}),
+                       Sprite("White", {50, 0}, {{"sprite", "art/white.png"}})});
+  Renderer& renderer = app_->renderer();
+  renderer.SetSpriteBudget(8 * 8 * 4);
+  Frame();
+  const std::uint64_t before = renderer.generation();
+  EXPECT_EQ(renderer.spriteBytes(), 2u * 8 * 8 * 4) << "both drawn: both kept though past the budget";
+
+  scene.Find("White")->SetActive(false);
+  for (std::uint64_t i = 0; i < Renderer::kIdleFrames + 2; ++i) app_->Frame();
+  EXPECT_EQ(renderer.spriteBytes(), 8u * 8 * 4);
+  EXPECT_FALSE(renderer.HasSprite("art/white.png"));
+  EXPECT_TRUE(renderer.HasSprite("art/red.png")) << "drawn every frame";
+  EXPECT_NE(renderer.generation(), before);
+
+  scene.Find("White")->SetActive(true);
+  UniqueSurface frame = Frame();
+  EXPECT_TRUE(Near(PixelAt(frame.get(), 150, 100), 255, 255, 255)) << Show(PixelAt(frame.get(), 150, 100));
+  EXPECT_TRUE(Near(PixelAt(frame.get(), 50, 100), 255, 0, 0)) << Show(PixelAt(frame.get(), 50, 100));
+}
+
+// A preloaded sprite is decoded off the main thread and cached before anything draws it; a
+// missing one is cached as missing.
+TEST_F(RendererTest, PreloadedSpritesAreCachedBeforeTheirFirstDraw) {
+  Renderer& renderer = app_->renderer();
+  auto& scheduler = app_->engine().scheduler();
+  scheduler.Spawn(PreloadSprite(app_->engine(), "art/red.png"), "preload red");
+  scheduler.Spawn(PreloadSprite(app_->engine(), "art/none.png"), "preload none");
+  EXPECT_FALSE(renderer.HasSprite("art/red.png")) << "decoded on the asset loader";
+  scheduler.WaitForWorkers();
+  app_->Frame();
+  EXPECT_TRUE(renderer.HasSprite("art/red.png"));
+  EXPECT_TRUE(renderer.HasSprite("art/none.png"));
+  EXPECT_EQ(renderer.Sprite("art/none.png"), nullptr);
+  ASSERT_NE(renderer.Sprite("art/red.png"), nullptr);
+  EXPECT_EQ(renderer.Sprite("art/red.png")->width, 8);
 }
 
 TEST(TextDrawingTest, WrapsAtItsRectangleWithTheRealFontAndDrawsRichColours) {

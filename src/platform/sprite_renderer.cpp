@@ -9,13 +9,13 @@ namespace Kelo::Platform {
 void SpriteRenderer::SetSprite(std::string path) {
   if (path == sprite_) return;
   sprite_ = std::move(path);
-  resolved_ = false;
+  resolvedIn_ = 0;
 }
 
 void SpriteRenderer::SetGreyscale(bool on) {
   if (on == greyscale_) return;
   greyscale_ = on;
-  resolved_ = false;
+  resolvedIn_ = 0;
 }
 
 void SpriteRenderer::Load(Settings& s) {
@@ -29,11 +29,11 @@ void SpriteRenderer::Load(Settings& s) {
 }
 
 const Texture* SpriteRenderer::texture() const {
-  if (!resolved_) {
-    Renderer* renderer = engine().renderer();
-    if (!renderer) return nullptr;
+  Renderer* renderer = engine().renderer();
+  if (!renderer) return nullptr;
+  if (resolvedIn_ != renderer->generation()) {
     texture_ = sprite_.empty() ? nullptr : renderer->Sprite(sprite_, greyscale_);
-    resolved_ = true;
+    resolvedIn_ = renderer->generation();
   }
   return texture_;
 }

@@ -4,6 +4,8 @@
 // not given (which needs the renderer: without one the size is zero).
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "platform/drawable.h"
@@ -38,7 +40,7 @@ class SpriteRenderer : public Drawable {
   std::string sprite_;
   bool greyscale_ = false;
   mutable const Texture* texture_ = nullptr;
-  mutable bool resolved_ = false;
+  mutable std::uint64_t resolvedIn_ = 0;  // the sprite cache's generation texture_ was looked up in
 };
 
 }  // namespace Kelo::Platform

@@ -7,6 +7,7 @@
 #include "controller/core_keeper.h"
 #include "localization/translations.h"
 #include "platform/settings.h"
+#include "platform/sprite_preload.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "runtime/log.h"
@@ -108,7 +109,11 @@ Task<void> CardInfoLoader::LoadInfo() {
   model->IsMainMissionCard = IsMainMission(*model);
   ZeltViewModel::ViewModel::instance().SetCardModel(model);
 
-  if (cardArtwork) cardArtwork->SetSprite(CardPicture(*model));
+  // The face is rasterised off the main thread first, so showing it costs no frame.
+  const std::string picture = CardPicture(*model);
+  auto preload = Kelo::Platform::PreloadSprite(engine(), picture);
+  co_await std::move(preload);
+  if (cardArtwork) cardArtwork->SetSprite(picture);
   if (model->question.empty()) ZeltUtility::LogWarning("Card " + cardId + " has no question text");
   const std::string question = co_await GetTokenReplacedQuestion(model->question);
   if (cardText && cardText->question) cardText->question->SetText(question);
