@@ -43,6 +43,7 @@ bool Image::CoversOpaquely(const DrawState& state, const Rect& screen) const {
 void Image::Draw(Renderer& renderer, const DrawState& state) {
   if (!resolved_) {
     texture_ = sprite_.empty() ? nullptr : renderer.Sprite(sprite_, greyscale_);
+    if (!sprite_.empty() && !texture_) texture_ = renderer.Placeholder();
     resolved_ = true;
   }
   if (!sprite_.empty() && !texture_) return;

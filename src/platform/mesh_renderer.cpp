@@ -74,6 +74,7 @@ void MeshRenderer::Load(Settings& s) {
 void MeshRenderer::Draw(Renderer& renderer, const DrawState& state) {
   if (!resolved_) {
     texture_ = sprite_.empty() ? nullptr : renderer.Sprite(sprite_);
+    if (!sprite_.empty() && !texture_) texture_ = renderer.Placeholder();
     resolved_ = true;
   }
   const Texture* texture = external_ ? external_ : texture_;

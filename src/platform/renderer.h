@@ -75,6 +75,11 @@ class Renderer {
   // The sprite at `path` (relative to the content folder), optionally in grey scale; nullptr
   // when it cannot be loaded. The pointer stays valid for the renderer's life.
   const Texture* Sprite(std::string_view path, bool greyscale = false);
+  // What a component draws in place of a sprite that cannot be loaded: a magenta and black
+  // checkerboard (8 x 8 squares, drawn unsmoothed), so a missing picture shows where it should
+  // be instead of leaving a hole nobody notices. Made on first use; never nullptr unless the
+  // renderer cannot make a texture at all.
+  const Texture* Placeholder();
   // A texture from a surface (not taken over).
   UniqueTexture CreateTexture(SDL_Surface* surface) const;
 
@@ -84,6 +89,7 @@ class Renderer {
   std::unique_ptr<FontCache> fonts_;
   std::unordered_map<std::string, std::optional<Texture>> sprites_;
   std::optional<Rect> clip_;
+  std::optional<Texture> placeholder_;
 };
 
 SDL_BlendMode ToSdl(BlendMode blend);

@@ -33,6 +33,7 @@ const Texture* SpriteRenderer::texture() const {
     Renderer* renderer = engine().renderer();
     if (!renderer) return nullptr;
     texture_ = sprite_.empty() ? nullptr : renderer->Sprite(sprite_, greyscale_);
+    if (!sprite_.empty() && !texture_) texture_ = renderer->Placeholder();
     resolved_ = true;
   }
   return texture_;
