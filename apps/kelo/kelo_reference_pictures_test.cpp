@@ -1,5 +1,7 @@
-// The main screens, drawn by the game from the README's screenshot scripts
-// (content/scripts/screens*.json, 360 x 640, headless so every run draws the same frames),
+// The main screens (loading, a card at rest and pulled to each corner, the die, the reboot
+// panel, the game over), drawn by the game from the README's screenshot scripts and saves
+// (content/scripts/screens*.json, scripts/screens.sh; 360 x 640, headless so every run draws
+// the same frames),
 // compared with the reference pictures in tests/reference/: a picture fails when more than
 // kShare of its pixels differ by more than kTolerance in some channel. A failure writes this
 // run's picture and a difference picture (bright where they differ) into
@@ -15,7 +17,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -87,6 +91,34 @@ class KeloReferencePicturesTest : public ::testing::Test {
     return data;
   }
 
+  // How many answers the terminal game (seed 5, always the upper left) gives before its first
+  // prompt to roll the die: the prompts of cards, dice and panels all count.
+  int AnswersBeforeTheFirstDie() {
+    const fs::path data = folder_.root() / "probe";
+    std::string keys;
+    for (int i = 0; i < 400; ++i) keys += i ? ",1" : "1";
+    const std::string command = "'" KELO_TOOL_BINARY "' play --data-dir '" + data.string() + "' --config-dir '" +
+                                data.string() + "-config' --seed 5 --lang en --answers " + keys + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+    int answers = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string_view line(text.data() + start, end - start);
+      if (line.find("Roll the die (") != std::string_view::npos) return answers;
+      if (line.find("Answer (") != std::string_view::npos || line.find("Go on (") != std::string_view::npos)
+        ++answers;
+      start = end + 1;
+    }
+    return -1;
+  }
+
   void Compare(const std::string& shot) {
     SCOPED_TRACE(shot);
     const fs::path actualFile = folder_.root() / "docs" / "screens" / (shot + ".png");
@@ -129,8 +161,13 @@ TEST_F(KeloReferencePicturesTest, TheMainScreensLookAsRecorded) {
   Play("screens.json", folder_.root() / "fresh");
   // The reboot panel and the game over: 90 answers leave the match one answer before them.
   Play("screens_deaths.json", Prepared(90));
+  // The die rolled, from a save whose table card is the match's first dice card.
+  const int dice = AnswersBeforeTheFirstDie();
+  ASSERT_GE(dice, 0) << "the terminal game met no die";
+  Play("screens_dice.json", Prepared(dice));
   for (const char* shot : {"loading", "card", "card_upper_left", "card_upper_right",
-                           "card_lower_right", "card_lower_left", "reboot", "gameover_statistics"})
+                           "card_lower_right", "card_lower_left", "dice", "reboot",
+                           "gameover_statistics"})
     Compare(shot);
   if (updated_) GTEST_SKIP() << "references re-recorded in " << References();
 }

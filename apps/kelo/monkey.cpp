@@ -213,6 +213,7 @@ void Monkey::Close() {
 bool Monkey::ReachCard(double timeoutMs) {
   auto& probe = runner_.probe();
   const double end = app_.engine().clock().timeMs + timeoutMs;
+  int idle = 0;  // frames without a button to press
   while (app_.engine().clock().timeMs < end) {
     const CardView card = probe.Card();
     if (card.touchable && !card.dice) {
@@ -225,9 +226,13 @@ bool Monkey::ReachCard(double timeoutMs) {
       Tap(*d);
     } else if (auto b = probe.DeathButton()) {
       Tap(*b);
-    } else if (!card.present && random_.Next(30) == 0) {
-      // Nothing the player is waiting for: a panel may be open over the card.
-      TapAnyButton();
+    } else if (++idle % 90 == 0) {
+      // Nothing the player is waiting for for a while: a panel may be open over the card.
+      // The back key closes one where it does; else any button may.
+      if ((idle / 90) % 2 == 1)
+        Back();
+      else
+        TapAnyButton();
     }
     Frames(1);
   }
