@@ -41,8 +41,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(ContentCheckTest, TheShippedScenesPrefabsAndAnimatorsBuild) {
   const fs::path content = Kelo::Platform::Testing::SourceContent();
   std::vector<std::string> build;
-  for (const auto& name : Kelo::Platform::ReadJsonFile((content / "scenes/build.json").string())->at("scenes"))
-    build.push_back(name.get<std::string>());
+  const auto document = Kelo::Platform::ReadJsonFile((content / "scenes/build.json").string());
+  for (const auto& name : document->at("scenes")) build.push_back(name.get<std::string>());
   EXPECT_EQ(Joined(CheckSceneContent(content, build, RegisterAll)), "");
 }
 
