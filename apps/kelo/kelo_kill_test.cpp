@@ -4,9 +4,9 @@
 // The run starts from a save a few answers before a match's last reboot (made by the terminal
 // game), so that the moments fall mid-swipe, during saves, on the death screens and during
 // the new game. Each killed run and each next start write the rounds they reach as they reach
-// them (kelo --round-log). A next start must load a round that one of the runs before had
-// reached as one of its last two, or, right after a game over, a new match; it must log no
-// error; and its report must show a game core.
+// them (kelo --round-log). A next start must show a round that the runs before had reached as
+// one of their last two (or the one after a reboot card, which a start answers at once), or,
+// right after a game over, a new match; it must log no error; and it must show a game.
 //
 // KELO_KILLS sets the number of kills (8 by default; 50 for the long form, ctest -L long);
 // KELO_KILL_SEED the moments.
@@ -140,7 +140,13 @@ TEST_F(KeloKillTest, EveryStartAfterAKillShowsTheLastOrThePreviousSavedState) {
     if (!history.empty()) {
       const int round = loaded.front().round;
       const std::size_t n = history.size();
-      bool allowed = round == history[n - 1].round || (n >= 2 && round == history[n - 2].round);
+      bool allowed = false;
+      for (std::size_t back = 1; back <= 2 && back <= n; ++back) {
+        const Entry& saved = history[n - back];
+        allowed = allowed || round == saved.round ||
+                  // A start on a reboot card answers it at once, before its first frame.
+                  (saved.death == "reboot" && round == saved.round + 1);
+      }
       // After a game over the save is the new match's.
       const bool afterGameOver = history[n - 1].death == "gameover" ||
                                  (n >= 2 && history[n - 2].death == "gameover");
