@@ -5,6 +5,7 @@
 //   kelo
 //   kelo --scene demo --frames 60 --screenshot demo.png
 //   kelo --script steps.json --report report.json --seed 7 --data-dir /tmp/d --headless
+//   kelo --monkey 20000 --seed 3 --data-dir /tmp/d --headless --report monkey.json
 //
 // The content folder is --content, else the environment variable KELO_CONTENT_DIR, else the
 // installed share/kelo/content beside the executable, else the source tree's content folder
@@ -15,10 +16,13 @@
 // KELO_CONFIG_DIR do); --lang stores the player's language before the game starts. The
 // player's window (no script, no size given) opens where and as large as it was left.
 //
+// The scenes, prefabs and animators it will load are checked first (content_check.h): a broken
+// one exits with 2, naming the file and the place in it, before any window opens.
 // A script (script.h) is read and checked before anything runs: a bad one exits with 2 and the
 // step's index. Otherwise the exit code is the runner's (script_runner.h): 0 done, 1 a step
 // that could not be carried out, 3 a timeout. The report (script_report.h) goes to --report,
-// else to the standard output.
+// else to the standard output. The monkey (monkey.h) reports the same way, with its own
+// section; it exits with 1 when its final answer fails or any error was logged.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,15 +35,20 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/audio_components.h"
+#include "content_check.h"
 #include "content_location.h"
 #include "game/kelo_game_rule.h"
 #include "game/kelo_game_state.h"
 #include "localization/translations.h"
 #include "pageslider/pageslider_components.h"
+#include "persistence/save_system.h"
 #include "platform/app.h"
+#include "platform/component_registry.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
+#include "monkey.h"
+#include "round_log.h"
 #include "runtime/preferences.h"
 #include "script.h"
 #include "script_runner.h"
@@ -70,6 +79,13 @@ void MoveFolder(const char* variable, const std::string& folder) {
   setenv(variable, std::filesystem::absolute(folder).c_str(), 1);
 }
 
+void RegisterGameComponents(Kelo::Platform::ComponentRegistry& registry) {
+  ZeltTransitionEngine::RegisterTransitionComponents(registry);
+  KeloPageSlider::RegisterPageSliderComponents(registry);
+  ZeltAudio::RegisterAudioComponents(registry);
+  ZeltViewGraphics::RegisterViewComponents(registry);
+}
+
 bool WriteReport(const nlohmann::ordered_json& report, const std::string& file) {
   if (file.empty()) {
     std::cout << report.dump(2) << "\n";
@@ -97,6 +113,8 @@ int main(int argc, char** argv) {
   std::string scriptFile, reportFile, dataDir, configDir, lang;
   std::optional<std::uint64_t> seed;
   bool touch = false;
+  long monkey = 0;
+  std::string roundLog;
   cli.add_option("--scene", scene, "Scene to run (content/scenes/NAME.json)")
       ->check([](const std::string& name) {
         return Kelo::Platform::SceneManager::IsPlainName(name)
@@ -124,6 +142,13 @@ int main(int argc, char** argv) {
   cli.add_option("--lang", lang, "Store this language as the player's choice before starting")
       ->check(CLI::IsMember({"it", "en", "es"}));
   cli.add_flag("--touch", touch, "The script presses with a finger instead of the mouse");
+  cli.add_option("--monkey", monkey,
+                 "Play this many random events (seeded by --seed), then one answer; report as a "
+                 "script does")
+      ->check(CLI::PositiveNumber)
+      ->excludes("--script");
+  cli.add_option("--round-log", roundLog,
+                 "Append each round the game reaches to this file as it happens (for kill tests)");
   CLI11_PARSE(cli, argc, argv);
 
   std::vector<KeloApp::Step> steps;
@@ -147,7 +172,7 @@ int main(int argc, char** argv) {
       preferences.Save();
     }
     // A script plays the same run every time: seeded with 0 unless told otherwise.
-    if (seed || !steps.empty()) {
+    if (seed || !steps.empty() || monkey > 0) {
       ZeltCardKeloGame::KeloGameRule::Rand().Seed(seed.value_or(0));
       ZeltCardKeloGame::KeloGameState::Rand().Seed(seed.value_or(0) + 1);
       ZeltViewGraphics::DiceRollController::SetSeed(
@@ -167,19 +192,49 @@ int main(int argc, char** argv) {
       std::cerr << "kelo: no --scene given and no scenes/build.json in " << content << "\n";
       return 2;
     }
+    // Broken scene content stops the game here, before a window opens, with every file named.
+    const auto problems = KeloApp::CheckSceneContent(
+        options.contentRoot, scene.empty() ? options.buildList : std::vector<std::string>{scene},
+        RegisterGameComponents);
+    if (!problems.empty()) {
+      for (const auto& problem : problems) std::cerr << "kelo: " << problem << "\n";
+      return 2;
+    }
     Kelo::Platform::App app(options);
-    ZeltTransitionEngine::RegisterTransitionComponents(app.engine().registry());
-    KeloPageSlider::RegisterPageSliderComponents(app.engine().registry());
-    ZeltAudio::RegisterAudioComponents(app.engine().registry());
-    ZeltViewGraphics::RegisterViewComponents(app.engine().registry());
+    RegisterGameComponents(app.engine().registry());
+    std::optional<KeloApp::RoundLog> rounds;
+    if (!roundLog.empty()) rounds.emplace(app.engine(), roundLog);
+    // A save still on its way to the disk when the window closes is finished first.
+    app.SetClosingWork([] { return ZeltUtility::SaveSystem::Shared().WritesInProgress() > 0; });
     if (scene.empty())
       app.engine().scenes().Load(0);
     else
       app.engine().scenes().Load(scene);
 
+    if (monkey > 0) {
+      KeloApp::ScriptRunner runner(app, {touch, seed.value_or(0)});
+      KeloApp::Monkey player(app, runner, seed.value_or(0));
+      const KeloApp::MonkeyOutcome outcome = player.Run(monkey);
+      app.FinishBeforeClose();
+      auto report = runner.Report().ToJson();
+      report["monkey"] = outcome.summary;
+      int code = outcome.exitCode;
+      if (code != 0) {
+        report["result"] = "failed";
+        report["failure"] = outcome.message;
+        std::cerr << "kelo: the monkey: " << outcome.message << "\n";
+      } else if (!report["errors"].empty()) {
+        code = 1;
+        report["result"] = "failed";
+        std::cerr << "kelo: the monkey: errors were logged\n";
+      }
+      const bool written = WriteReport(report, reportFile);
+      return code != 0 ? code : written ? 0 : 1;
+    }
     if (!scriptFile.empty()) {
       KeloApp::ScriptRunner runner(app, {touch, seed.value_or(0)});
       const KeloApp::RunOutcome outcome = runner.Run(steps);
+      app.FinishBeforeClose();
       if (outcome.exitCode != 0) std::cerr << "kelo: " << outcome.message << "\n";
       const bool written = WriteReport(runner.Report().ToJson(), reportFile);
       return outcome.exitCode != 0 ? outcome.exitCode : written ? 0 : 1;

@@ -131,6 +131,11 @@ RunReport ScriptRunner::Report() {
 }
 
 void ScriptRunner::Frame() {
+  FrameOnly();
+  if (app_.engine().quitRequested()) throw Failure{1, "the game quit"};
+}
+
+void ScriptRunner::FrameOnly() {
   auto& engine = app_.engine();
   if (app_.headless()) engine.scheduler().WaitForWorkers();
   const double start = ThreadCpuMs();
@@ -138,8 +143,6 @@ void ScriptRunner::Frame() {
   report_.frameCpuMs.push_back(ThreadCpuMs() - start);
   ++report_.frames;
   report_.gameMs = engine.clock().timeMs;
-
-  if (engine.quitRequested()) throw Failure{1, "the game quit"};
 }
 
 RunOutcome ScriptRunner::Run(const std::vector<Step>& steps) {

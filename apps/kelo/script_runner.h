@@ -62,6 +62,17 @@ class ScriptRunner {
   // read now.
   RunReport Report();
 
+  // For other players of the same game (the monkey, monkey.h): one frame (a Failure-free
+  // variant: quitting does not throw), the pointer and key events pushed for the next frame,
+  // and the probe. Same thread and lifetime rules as Run.
+  void FrameOnly();
+  void Press(FramePoint p);
+  void MoveTo(FramePoint p);
+  void Release(FramePoint p);
+  void PushKey(int keycode);
+  bool pointerDown() const { return pointerDown_; }
+  GameProbe& probe() { return probe_; }
+
  private:
   struct Bus;
   struct Failure;
@@ -70,12 +81,7 @@ class ScriptRunner {
   void Frame();
   void Play(const Step& step);
 
-  // Pointer and key events, pushed for the next frame.
   SDL_Event PointerEvent(Uint32 fingerType, Uint32 mouseType, FramePoint p) const;
-  void Press(FramePoint p);
-  void MoveTo(FramePoint p);
-  void Release(FramePoint p);
-  void PushKey(int keycode);
 
   void WaitFor(double ms);
   // Frames until `holds` is true; a Failure with exit code 3 when `timeout` ms pass first.

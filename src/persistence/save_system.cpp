@@ -57,6 +57,18 @@ fs::path BackupPath(const fs::path& path) {
   return WithSuffix(path, SaveSystem::kBackupSuffix);
 }
 
+// Counts a write task while its frame lives: ends with the task, or with its destruction.
+class WriteInProgress {
+ public:
+  explicit WriteInProgress(int& count) : count_(count) { ++count_; }
+  ~WriteInProgress() { --count_; }
+  WriteInProgress(const WriteInProgress&) = delete;
+  WriteInProgress& operator=(const WriteInProgress&) = delete;
+
+ private:
+  int& count_;
+};
+
 }  // namespace
 
 SaveSystem::SaveSystem(SaveSystemSettings settings) : settings_(std::move(settings)) {}
@@ -169,6 +181,7 @@ void SaveSystem::Failed(const std::string& reason) {
 }
 
 Task<void> SaveSystem::SaveGameState(StatePtr State, bool savePast, bool deletePastFile) {
+  const WriteInProgress counted(writesInProgress_);
   const bool written = co_await WriteGameState(std::move(State), savePast);
   if (deletePastFile && written) co_await DeletePastFile();
 }
@@ -189,6 +202,7 @@ Task<void> SaveSystem::DeleteBackupIfExists(fs::path path) {
 }
 
 Task<void> SaveSystem::DeleteGameState(bool savePast) {
+  const WriteInProgress counted(writesInProgress_);
   std::string failure;
   try {
     if (savePast) {

@@ -130,6 +130,11 @@ class SaveSystem {
   // (and before the first). Main thread.
   const std::optional<SaveFailure>& LastSaveFailure() const { return lastSaveFailure_; }
 
+  // How many SaveGameState and DeleteGameState tasks are under way (begun, not yet ended or
+  // destroyed). A closing game waits for this to reach 0: a task destroyed between two of its
+  // file steps leaves only the backup on disk. Main thread.
+  int WritesInProgress() const { return writesInProgress_; }
+
   // The paths of the state file and the past file (backups: + kBackupSuffix). Resolves the
   // folder on first use; throws when the platform's folder cannot be had, or SaveFolderError
   // when it cannot hold the saves. Main thread.
@@ -154,6 +159,7 @@ class SaveSystem {
   std::optional<std::filesystem::path> folder_;
   std::shared_ptr<const ObscureEncryption::Encryptor> encryptor_;
   std::optional<SaveFailure> lastSaveFailure_;
+  int writesInProgress_ = 0;
 };
 
 }  // namespace ZeltUtility

@@ -244,6 +244,26 @@ void App::Frame() {
 
 void App::Run() {
   while (!engine_->quitRequested()) Frame();
+  FinishBeforeClose();
+}
+
+void App::SetClosingWork(std::function<bool()> pending, double maxMs) {
+  closingWork_ = std::move(pending);
+  closingMaxMs_ = maxMs;
+}
+
+bool App::FinishBeforeClose() {
+  if (!closingWork_) return true;
+  const Uint64 start = SDL_GetTicks64();
+  while (closingWork_()) {
+    if (static_cast<double>(SDL_GetTicks64() - start) > closingMaxMs_) {
+      spdlog::warn("Closing with work still pending after {} ms", closingMaxMs_);
+      return false;
+    }
+    if (headless_) engine_->scheduler().WaitForWorkers();
+    Frame();
+  }
+  return true;
 }
 
 void App::RunFrames(int count) {

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,14 @@ class App {
   void Run();
   void RunFrames(int count);
 
+  // Work that must end before the game closes (a save on its way to the disk): when Run's
+  // frames end, and in FinishBeforeClose, frames go on while `pending` returns true, for at
+  // most `maxMs` of wall time, so that closing the window right after an answer still writes
+  // it. Headless, each of those frames first waits for the worker threads.
+  void SetClosingWork(std::function<bool()> pending, double maxMs = 3000);
+  // Runs those frames now; true when nothing is pending any more (or nothing was set).
+  bool FinishBeforeClose();
+
   // A copy of what the screen shows now (ARGB8888), owned by the caller (SDL_FreeSurface);
   // nullptr on failure. Windowed, it reads the renderer's current target.
   SDL_Surface* Capture();
@@ -103,6 +112,8 @@ class App {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<Engine> engine_;
+  std::function<bool()> closingWork_;
+  double closingMaxMs_ = 3000;
   Uint64 lastFrame_ = 0;
   Vec2 density_{1, 1};  // drawable pixels per window unit
   WindowPlacement placement_;

@@ -115,6 +115,8 @@ class Engine {
   // Asks the app loop to stop after the current frame.
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // Withdraws a quit request: for players that simulate leaving and coming back (the monkey).
+  void CancelQuit() { quit_ = false; }
 
   // Scratch space for the drawing pass, kept to avoid reallocating every frame.
   std::vector<DrawItem>& drawScratch() { return drawScratch_; }

@@ -43,6 +43,7 @@ bool Image::CoversOpaquely(const DrawState& state, const Rect& screen) const {
 void Image::Draw(Renderer& renderer, const DrawState& state) {
   if (resolvedIn_ != renderer.generation()) {
     texture_ = sprite_.empty() ? nullptr : renderer.Sprite(sprite_, greyscale_);
+    if (!sprite_.empty() && !texture_) texture_ = renderer.Placeholder();
     resolvedIn_ = renderer.generation();
   }
   if (!sprite_.empty() && !texture_) return;

@@ -82,6 +82,7 @@ void MeshRenderer::Load(Settings& s) {
 void MeshRenderer::Draw(Renderer& renderer, const DrawState& state) {
   if (resolvedIn_ != renderer.generation()) {
     texture_ = sprite_.empty() ? nullptr : renderer.Sprite(sprite_);
+    if (!sprite_.empty() && !texture_) texture_ = renderer.Placeholder();
     glowResolved_.clear();  // looked up again below
     if (external_ && externalIn_ != renderer.generation()) external_ = nullptr;
     resolvedIn_ = renderer.generation();

@@ -58,6 +58,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot)
 Renderer::~Renderer() {
   for (auto& [path, texture] : sprites_)
     if (texture) SDL_DestroyTexture(texture->handle);
+  if (placeholder_) SDL_DestroyTexture(placeholder_->handle);
 }
 
 Vec2 Renderer::outputSize() const {
@@ -233,6 +234,24 @@ const Texture* Renderer::Sprite(std::string_view path, bool greyscale) {
   std::string error;
   SDL_Surface* surface = DecodeSprite(contentRoot_, path, greyscale, error);
   return AdoptSprite(path, greyscale, surface, error);
+}
+
+const Texture* Renderer::Placeholder() {
+  if (placeholder_) return &*placeholder_;
+  constexpr int kSize = 64, kSquare = 8;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  for (int y = 0; y < kSize; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < kSize; ++x)
+      row[x] = ((x / kSquare + y / kSquare) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
+  }
+  SDL_Texture* handle = SDL_CreateTextureFromSurface(sdl_, surface);
+  SDL_FreeSurface(surface);
+  if (!handle) return nullptr;
+  SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+  placeholder_ = Texture{handle, kSize, kSize};
+  return &*placeholder_;
 }
 
 }  // namespace Kelo::Platform

@@ -107,6 +107,11 @@ class Renderer {
   static constexpr std::size_t kDefaultSpriteBudget = 64u << 20;
   static constexpr std::uint64_t kIdleFrames = 120;
 
+  // What a component draws in place of a sprite that cannot be loaded: a magenta and black
+  // checkerboard (8 x 8 squares, drawn unsmoothed), so a missing picture shows where it should
+  // be instead of leaving a hole nobody notices. Made on first use; never nullptr unless the
+  // renderer cannot make a texture at all.
+  const Texture* Placeholder();
   // A texture from a surface (not taken over).
   UniqueTexture CreateTexture(SDL_Surface* surface) const;
 
@@ -120,6 +125,7 @@ class Renderer {
   std::uint64_t frame_ = 1;
   std::uint64_t generation_ = 1;
   std::optional<Rect> clip_;
+  std::optional<Texture> placeholder_;
 };
 
 SDL_BlendMode ToSdl(BlendMode blend);

@@ -33,6 +33,7 @@ const Texture* SpriteRenderer::texture() const {
   if (!renderer) return nullptr;
   if (resolvedIn_ != renderer->generation()) {
     texture_ = sprite_.empty() ? nullptr : renderer->Sprite(sprite_, greyscale_);
+    if (!sprite_.empty() && !texture_) texture_ = renderer->Placeholder();
     resolvedIn_ = renderer->generation();
   }
   return texture_;
