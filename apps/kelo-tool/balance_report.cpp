@@ -354,7 +354,7 @@ std::vector<std::string> BuildReportPage(const fs::path& dir) {
 
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Kelo balance report</title>\n"
-      "<style>\nbody { font-family: 'DejaVu Sans', sans-serif; margin: 2em auto; max-width: 1440px; color: #222; }\n"
+      "<style>\nbody { font-family: 'DejaVu Sans', sans-serif; margin: 2em auto; padding: 0 2em; max-width: 1400px; color: #222; }\n"
       "figure.chart { margin: 1.5em 0; } figure.chart svg { max-width: 100%; height: auto; }\n"
       "figcaption { font-size: 0.9em; color: #555; }\ntable { border-collapse: collapse; }\n"
       "th, td { text-align: left; padding: 0.2em 1em 0.2em 0; border-bottom: 1px solid #ddd; }\n"
