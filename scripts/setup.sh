@@ -13,6 +13,9 @@ packages=(
   libfontconfig-dev fonts-dejavu-core fonts-lato  # Lato: the game's type (content/scenes/STYLE.md)
   valgrind clang-format openssl
   sox  # for measuring the synthesised clips by hand (sox FILE -n stats); the build never runs it
+  gnuplot-nox  # the charts of the balance report (kelo-tool simulate --report)
+  chromium     # its test opens the report headless (skipped when absent)
+  gettext      # msgfmt: a test checks that gettext reads the exported PO files (skipped when absent)
 )
 
 missing=()

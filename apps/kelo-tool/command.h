@@ -21,5 +21,7 @@ void AddCoreCommands(CLI::App& app, std::vector<Command>& commands);
 void AddPlayCommand(CLI::App& app, std::vector<Command>& commands);
 // lint, simulate: the content designer's checks (designer_commands.cpp).
 void AddDesignerCommands(CLI::App& app, std::vector<Command>& commands);
+// strings export, strings import: translation tables as PO files (strings_command.cpp).
+void AddStringsCommands(CLI::App& app, std::vector<Command>& commands);
 
 }  // namespace KeloTool

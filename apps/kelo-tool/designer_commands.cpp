@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <unordered_set>
 
+#include "balance_report.h"
 #include "command.h"
 #include "documents.h"
 #include "game/kelo_game_service.h"
@@ -61,6 +63,7 @@ struct SimulateOptions {
   int maxRounds = 5000;
   int jobs = 0;    // 0: one per hardware thread
   int career = 5;  // matches per career
+  std::string reportDir;  // empty: no balance report
 };
 
 int Simulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
@@ -102,6 +105,10 @@ int Simulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     out << report.dump(2) << "\n";
   else
     WriteReport(report, out);
+  if (!o.reportDir.empty()) {
+    WriteBalanceReport(o.reportDir, results, setup, report);
+    err << "report: " << (std::filesystem::path(o.reportDir) / "index.html").string() << "\n";
+  }
   // A match that cannot go on is a fault of the configuration, not a balance figure.
   if (const int faulty = FaultyMatches(report); faulty > 0) {
     err << "error: " << faulty << (faulty == 1 ? " match" : " matches")
@@ -146,6 +153,9 @@ void AddDesignerCommands(CLI::App& app, std::vector<Command>& commands) {
       ->check(CLI::Range(1, 100000000));
   simulate->add_option("--jobs", o->jobs, "Processes that play careers (default: one per hardware thread)")
       ->check(CLI::Range(1, 1024));
+  simulate->add_option("--report", o->reportDir,
+                       "Also write a balance report with charts (gnuplot) into this folder: its index.html shows "
+                       "every policy run into the folder");
   commands.push_back({simulate, [o](std::ostream& out, std::ostream& err) { return Simulate(*o, out, err); }});
 }
 

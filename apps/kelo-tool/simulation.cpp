@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/card_dealer.h"
@@ -10,6 +11,7 @@
 #include "game/card_table_state.h"
 #include "game/cautious_policy.h"
 #include "game/history_state.h"
+#include "game/indicator_state.h"
 #include "game/kelo_game_rule.h"
 #include "game/kelo_json_factory.h"
 #include "game/log_state.h"
@@ -89,10 +91,6 @@ struct SharedGenerators {
 
 bool HasTag(const ZeltCardGameEngine::GameCard& card, const char* tag) {
   return std::find(card.Tags.begin(), card.Tags.end(), tag) != card.Tags.end();
-}
-
-void AddUnique(std::vector<std::string>& list, std::unordered_set<std::string>& seen, const std::string& id) {
-  if (seen.insert(id).second) list.push_back(id);
 }
 
 }  // namespace
@@ -191,21 +189,37 @@ struct MatchSimulator::Career {
 
   void Observe() {
     const GameStatePtr root = Root(dealer);
-    if (const std::string card = TableCard(root); !card.empty()) AddUnique(result.dealt, dealt, card);
+    if (const std::string card = TableCard(root); !card.empty()) {
+      if (const auto [it, fresh] = dealt.emplace(card, result.dealt.size()); fresh) {
+        result.dealt.push_back(card);
+        result.dealtTimes.push_back(1);
+      } else {
+        ++result.dealtTimes[it->second];
+      }
+    }
+    std::array<int, 4> rates{};
+    const GameStatePtr indicators = Child(root, "Indicators");
+    for (size_t i = 0; i < kForces.size(); ++i)
+      if (auto indicator = ChildAs<Game::IndicatorState>(indicators, std::string(kForces[i]))) rates[i] = indicator->Rate;
+    result.forces.push_back(rates);
     if (auto history = ChildAs<Game::HistoryState>(root, "History")) result.act = std::max(result.act, history->Act);
     if (auto reboot = ChildAs<Game::LogState>(Child(root, "Log"), "Reboot")) {
       result.reboots.clear();
       CountReboots(*reboot, "");
     }
     auto tasks = Child(root, "Tasks");
-    auto accomplished = [&](const char* type, std::vector<std::string>& list, std::unordered_set<std::string>& seen) {
+    auto accomplished = [&](const char* type, std::vector<std::string>& list, std::vector<int>& rounds,
+                            std::unordered_set<std::string>& seen) {
       if (auto group = Child(tasks, type))
         for (const auto& [id, node] : group->Children())
           if (auto task = std::dynamic_pointer_cast<Game::TaskState>(node); task && task->Accomplished)
-            AddUnique(list, seen, id);
+            if (seen.insert(id).second) {
+              list.push_back(id);
+              rounds.push_back(result.rounds);
+            }
     };
-    accomplished("Missions", result.missions, missions);
-    accomplished("Achievements", result.achievements, achievements);
+    accomplished("Missions", result.missions, result.missionRounds, missions);
+    accomplished("Achievements", result.achievements, result.achievementRounds, achievements);
     if (auto quiz = ChildAs<Game::QuizState>(root, "Quiz")) {
       if (quiz->Running && !quizRunning) ++result.quiz.started;
       if (!quiz->Running && quizRunning) {
@@ -236,7 +250,8 @@ struct MatchSimulator::Career {
   Random choices;
   std::vector<std::string> watched;
   MatchResult result;
-  std::unordered_set<std::string> dealt, missions, achievements;
+  std::unordered_map<std::string, size_t> dealt;  // card to its place in result.dealt
+  std::unordered_set<std::string> missions, achievements;
   bool quizRunning = false;
 };
 
@@ -333,8 +348,12 @@ Json MatchToJson(const MatchResult& r) {
               {"act", r.act},
               {"reboots", reboots},
               {"dealt", r.dealt},
+              {"dealtTimes", r.dealtTimes},
               {"missions", r.missions},
+              {"missionRounds", r.missionRounds},
               {"achievements", r.achievements},
+              {"achievementRounds", r.achievementRounds},
+              {"forces", r.forces},
               {"quiz", Json::array({r.quiz.started, r.quiz.passed, r.quiz.failed, r.quiz.abandoned, r.quiz.unfinished})}};
 }
 
@@ -354,6 +373,10 @@ MatchResult MatchFromJson(const Json& json) {
   r.dealt = json.at("dealt").get<std::vector<std::string>>();
   r.missions = json.at("missions").get<std::vector<std::string>>();
   r.achievements = json.at("achievements").get<std::vector<std::string>>();
+  r.dealtTimes = json.at("dealtTimes").get<std::vector<int>>();
+  r.missionRounds = json.at("missionRounds").get<std::vector<int>>();
+  r.achievementRounds = json.at("achievementRounds").get<std::vector<int>>();
+  r.forces = json.at("forces").get<std::vector<std::array<int, 4>>>();
   const auto& quiz = json.at("quiz");
   r.quiz = {quiz.at(0).get<int>(), quiz.at(1).get<int>(), quiz.at(2).get<int>(), quiz.at(3).get<int>(), quiz.at(4).get<int>()};
   return r;

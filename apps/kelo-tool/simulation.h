@@ -50,6 +50,7 @@
 // process (simulation_runner.h plays in parallel in child processes).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +77,9 @@ struct QuizOutcomes {
   int unfinished = 0; // still running when the match ended
 };
 
+// The indicators whose course a match records: the three forces and the law.
+inline constexpr std::array<std::string_view, 4> kForces{"ex", "an", "ai", "law"};
+
 struct MatchResult {
   enum class End { Gameover, MaxRounds, Stuck, NoTableCard };
 
@@ -89,8 +93,14 @@ struct MatchResult {
   // Reboots by reason (the path below "Log.Reboot", joined by ":"), in log order.
   std::vector<std::pair<std::string, int>> reboots;
   std::vector<std::string> dealt;         // cards shown, each once, in order of first showing
+  std::vector<int> dealtTimes;            // parallel to dealt: how many rounds showed it
   std::vector<std::string> missions;      // accomplished at some time in the match
+  std::vector<int> missionRounds;         // parallel: the answers given when first seen accomplished
   std::vector<std::string> achievements;  // likewise
+  std::vector<int> achievementRounds;     // likewise
+  // The rates of kForces when the match began and after each answer that did not end it:
+  // forces[k] is the state after k answers (0 for an indicator the configuration lacks).
+  std::vector<std::array<int, 4>> forces;
   QuizOutcomes quiz;
 };
 

@@ -186,6 +186,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   AddCoreCommands(app, commands);
   AddPlayCommand(app, commands);
   AddDesignerCommands(app, commands);
+  AddStringsCommands(app, commands);
 
   // CLI11 takes an unknown first word for a stray argument and only says that a subcommand is
   // required.
