@@ -182,6 +182,30 @@ TEST_F(MenuTest, EachItemShowsExactlyItsPanelAndTheMenuReopensOnItsFirstPage) {
   for (const std::string panel : {"Container/Credits", "Language", "Restart"}) EXPECT_FALSE(Shown(panel)) << panel;
 }
 
+// Escape steps back one level at a time: the restart's confirmation or a page to the menu
+// panel, the menu panel out of the menu.
+TEST_F(MenuTest, TheBackKeyStepsOutOfTheOpenPanelThenOutOfTheMenu) {
+  OpenMenu();
+  const auto back = [&] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    engine.input().BeginFrame();
+    engine.input().Handle(key);
+    Frame();
+  };
+  menu().ToggleMenuItem("language");
+  back();
+  EXPECT_TRUE(Shown("Container/Panel"));
+  EXPECT_FALSE(Shown("Language"));
+  menu().OnRestartItemClicked();
+  back();
+  EXPECT_TRUE(Shown("Container/Panel"));
+  EXPECT_FALSE(Shown("Restart"));
+  back();
+  EXPECT_FALSE(Object(kMenu).activeSelf()) << "the menu panel's back closes the menu";
+}
+
 TEST_F(MenuTest, ClosingTheMenuGivesTheCardBackOnlyWhenThePlayButtonHasLanded) {
   OpenMenu();
   struct Case {
