@@ -185,8 +185,13 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float maxWidt
       lineStarted = true;
     }
     if (!line.pieces.empty() && line.pieces.back().style == part.style) {
-      line.pieces.back().text += part.text;
-      line.pieces.back().width += width;
+      // A run is drawn as one string, and a string is wider than the sum of its words at small
+      // sizes (each measure rounds its advances): measure it whole again.
+      TextPiece& piece = line.pieces.back();
+      piece.text += part.text;
+      const float whole = measure(piece.text, piece.style);
+      line.width += whole - piece.width - width;
+      piece.width = whole;
     } else {
       line.pieces.push_back({part.text, part.style, line.width, width});
     }

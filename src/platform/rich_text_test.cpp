@@ -99,6 +99,21 @@ TEST(RichTextTest, StylesCrossWordsAndLinesAndPiecesAreMeasured) {
   EXPECT_FALSE(lines[1].pieces[1].style.bold);
 }
 
+// A font whose strings are wider than the sum of their words (as hinted small sizes are): a run
+// of words is measured whole, so the line is as wide as the string that is drawn.
+TEST(RichTextTest, ARunOfWordsIsMeasuredAsTheStringThatIsDrawn) {
+  const MeasureText rounding = [](std::string_view text, const TextStyle&) {
+    return static_cast<float>(10 * text.size() + text.size() / 3);
+  };
+  const auto lines = LayoutText(ParseRichText("one two <b>six</b>"), 0, rounding);
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].pieces.size(), 2u);
+  EXPECT_EQ(lines[0].pieces[0].text, "one two ");
+  EXPECT_FLOAT_EQ(lines[0].pieces[0].width, rounding("one two ", {}));
+  EXPECT_FLOAT_EQ(lines[0].pieces[1].x, rounding("one two ", {}));
+  EXPECT_FLOAT_EQ(lines[0].width, rounding("one two ", {}) + rounding("six", {}));
+}
+
 TEST(RichTextTest, AlignmentAppliesToLinesStartingInsideTheTag) {
   const auto lines =
       LayoutText(ParseRichText("left\n<align=right>r1 r2</align>\nend"), 40, FixedWidth);

@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <cmath>
+#include <vector>
 
 #include <SDL_ttf.h>
 
@@ -110,8 +111,33 @@ void Text::Rebuild(Renderer& renderer, const Key& key) {
                       key.wrap ? static_cast<float>(key.rectPixels) : 0, measure);
   if (lines_.empty()) return;
 
+  // The glyphs of every piece first: the surface is made as wide as what they really cover,
+  // so a line a pixel or two wider than its measure is never cut.
+  struct Rendered {
+    std::size_t line;
+    float x;  // from the line's start
+    UniqueSurface glyphs;
+  };
+  std::vector<Rendered> rendered;
   float widest = 0;
-  for (const TextLine& line : lines_) widest = std::max(widest, line.width);
+  const SDL_Color base{Byte(key.r), Byte(key.g), Byte(key.b), 255};
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    TextLine& line = lines_[i];
+    for (const TextPiece& piece : line.pieces) {
+      if (piece.text.find_first_not_of(" \t") == std::string::npos) continue;
+      const SDL_Color c = piece.style.color
+                              ? SDL_Color{Byte(piece.style.color->r), Byte(piece.style.color->g),
+                                          Byte(piece.style.color->b), Byte(piece.style.color->a)}
+                              : base;
+      UniqueSurface glyphs(TTF_RenderUTF8_Blended(fontFor(piece.style), piece.text.c_str(), c));
+      if (!glyphs) continue;
+      UniqueSurface argb(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      if (!argb) continue;
+      line.width = std::max(line.width, piece.x + static_cast<float>(argb->w));
+      rendered.push_back({i, piece.x, std::move(argb)});
+    }
+    widest = std::max(widest, line.width);
+  }
   const int lineSkip = static_cast<int>(std::lround(TTF_FontLineSkip(regular) * key.lineSpacing));
   // Lines that carry their own alignment are aligned across the whole rectangle; otherwise the
   // texture is only as wide as the text, which keeps blits small.
@@ -126,26 +152,14 @@ void Text::Rebuild(Renderer& renderer, const Key& key) {
   if (!surface) return;
   SDL_FillRect(surface.get(), nullptr, 0);
 
-  const SDL_Color base{Byte(key.r), Byte(key.g), Byte(key.b), 255};
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const TextLine& line = lines_[i];
+  for (const Rendered& piece : rendered) {
+    const TextLine& line = lines_[piece.line];
     const TextAlign align = line.align.value_or(key.align);
     const float x0 = align == TextAlign::Left     ? 0
                      : align == TextAlign::Center ? (width - line.width) / 2
                                                   : width - line.width;
-    const int top = static_cast<int>(i) * lineSkip;
-    for (const TextPiece& piece : line.pieces) {
-      if (piece.text.find_first_not_of(" \t") == std::string::npos) continue;
-      const SDL_Color c = piece.style.color
-                              ? SDL_Color{Byte(piece.style.color->r), Byte(piece.style.color->g),
-                                          Byte(piece.style.color->b), Byte(piece.style.color->a)}
-                              : base;
-      UniqueSurface glyphs(TTF_RenderUTF8_Blended(fontFor(piece.style), piece.text.c_str(), c));
-      if (!glyphs) continue;
-      UniqueSurface argb(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-      if (!argb) continue;
-      Composite(surface.get(), argb.get(), static_cast<int>(std::lround(x0 + piece.x)), top);
-    }
+    const int top = static_cast<int>(piece.line) * lineSkip;
+    Composite(surface.get(), piece.glyphs.get(), static_cast<int>(std::lround(x0 + piece.x)), top);
   }
   texture_ = renderer.CreateTexture(surface.get());
   if (texture_) view_ = {texture_.get(), width, height};
