@@ -3,6 +3,7 @@
 #include "platform/animator.h"
 #include "platform/button.h"
 #include "platform/button_keys.h"
+#include "platform/sprite_preload.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/component_registry.h"
@@ -38,6 +39,7 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
   r.Register<CornerPullDemo>("CornerPullDemo");
   r.Register<Button>("Button").Operation("Press", &Button::Press);
   r.Register<ButtonKeys>("ButtonKeys");
+  r.Register<SpritePreloader>("SpritePreloader");
   r.Register<InputField>("InputField")
       .Operation("ActivateInputField", &InputField::ActivateInputField)
       .Operation("DeactivateInputField", &InputField::DeactivateInputField)

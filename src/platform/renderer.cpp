@@ -208,12 +208,17 @@ const Texture* Renderer::AdoptSprite(std::string_view path, bool greyscale, SDL_
   return &*slot;
 }
 
+void Renderer::KeepSprite(std::string_view path, bool greyscale) {
+  if (auto it = sprites_.find(SpriteKey(path, greyscale)); it != sprites_.end() && it->second)
+    it->second->kept = true;
+}
+
 void Renderer::EndFrame() {
   ++frame_;
   if (spriteBytes_ <= spriteBudget_) return;
   std::vector<std::pair<std::uint64_t, std::string>> idle;  // last drawn frame, key
   for (const auto& [key, texture] : sprites_)
-    if (texture && texture->lastDrawnFrame + kIdleFrames < frame_) idle.emplace_back(texture->lastDrawnFrame, key);
+    if (texture && !texture->kept && texture->lastDrawnFrame + kIdleFrames < frame_) idle.emplace_back(texture->lastDrawnFrame, key);
   std::sort(idle.begin(), idle.end());
   bool unloaded = false;
   for (const auto& [frame, key] : idle) {

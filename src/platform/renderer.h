@@ -46,6 +46,8 @@ struct Texture {
   int width = 0, height = 0;
   // The renderer's frame in which the texture was last drawn (sprites' cache bookkeeping).
   mutable std::uint64_t lastDrawnFrame = 0;
+  // Never unloaded for the budget (the pictures a scene preloads for later, see SpritePreloader).
+  bool kept = false;
 };
 
 // Owns one SDL texture (text components keep theirs this way).
@@ -96,6 +98,8 @@ class Renderer {
   // the cached sprite as Sprite() does.
   const Texture* AdoptSprite(std::string_view path, bool greyscale, SDL_Surface* surface,
                              const std::string& error);
+  // Keeps a cached sprite out of the budget's unloading (no effect when it is not cached).
+  void KeepSprite(std::string_view path, bool greyscale = false);
   // Moves on after every drawn frame: unloads sprites past the budget (see above).
   void EndFrame();
   // Changes whenever sprites were unloaded; pointers from Sprite() of an older generation may

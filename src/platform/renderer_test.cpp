@@ -140,16 +140,20 @@ TEST_F(RendererTest, SpritesPastTheBudgetAreUnloadedWhenIdleAndComeBackWhenShown
   Scene& scene = Load({Sprite("Red", {-50, 0}, {{"sprite", "art/red.png"}}),
                        Sprite("White", {50, 0}, {{"sprite", "art/white.png"}})});
   Renderer& renderer = app_->renderer();
+  Testing::WriteSolidPng(content_.root() / "art/kept.png", 8, 8, {0, 0, 255, 255});
+  ASSERT_NE(renderer.Sprite("art/kept.png"), nullptr);
+  renderer.KeepSprite("art/kept.png");
   renderer.SetSpriteBudget(8 * 8 * 4);
   Frame();
   const std::uint64_t before = renderer.generation();
-  EXPECT_EQ(renderer.spriteBytes(), 2u * 8 * 8 * 4) << "both drawn: both kept though past the budget";
+  EXPECT_EQ(renderer.spriteBytes(), 3u * 8 * 8 * 4) << "both drawn: both kept though past the budget";
 
   scene.Find("White")->SetActive(false);
   for (std::uint64_t i = 0; i < Renderer::kIdleFrames + 2; ++i) app_->Frame();
-  EXPECT_EQ(renderer.spriteBytes(), 8u * 8 * 4);
+  EXPECT_EQ(renderer.spriteBytes(), 2u * 8 * 8 * 4);
   EXPECT_FALSE(renderer.HasSprite("art/white.png"));
   EXPECT_TRUE(renderer.HasSprite("art/red.png")) << "drawn every frame";
+  EXPECT_TRUE(renderer.HasSprite("art/kept.png")) << "kept, though never drawn";
   EXPECT_NE(renderer.generation(), before);
 
   scene.Find("White")->SetActive(true);

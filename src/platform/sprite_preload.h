@@ -10,7 +10,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/component.h"
 #include "runtime/task.h"
 
 namespace Kelo::Platform {
@@ -18,5 +20,20 @@ namespace Kelo::Platform {
 class Engine;
 
 ZeltUtility::Task<void> PreloadSprite(Engine& engine, std::string path, bool greyscale = false);
+
+// A scene's pictures that are shown later but not at once (the card's back, the death screen's
+// panels), rasterised one by one on the asset loader from the scene's start and kept out of
+// the sprite budget's unloading.
+// Settings: "sprites" (paths relative to the content folder).
+class SpritePreloader : public Component {
+ public:
+  std::vector<std::string> sprites;
+
+  void Load(Settings& settings) override;
+  void Start() override;
+
+ private:
+  ZeltUtility::Task<void> PreloadAll();
+};
 
 }  // namespace Kelo::Platform

@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
+#include "platform/sprite_preload.h"
 #include "platform/text.h"
 #include "runtime/log.h"
 #include "runtime/scheduler.h"
@@ -69,7 +70,11 @@ void GameoverLoader::LoadGameover(std::shared_ptr<const ZeltViewModel::CardModel
 }
 
 ZeltUtility::Task<void> GameoverLoader::Fill(std::shared_ptr<const ZeltViewModel::CardModel> model) {
-  if (gameover_artwork) gameover_artwork->SetSprite(DeathArtworkPath(model->characterId));
+  // The medallion is rasterised off the main thread first (an SVG takes several frames).
+  const std::string picture = DeathArtworkPath(model->characterId);
+  auto preload = Kelo::Platform::PreloadSprite(engine(), picture);
+  co_await std::move(preload);
+  if (gameover_artwork) gameover_artwork->SetSprite(picture);
   auto question = Translate(model->name + ".q");
   const std::string questionText = co_await std::move(question);
   if (gameover_description) gameover_description->SetText(questionText);

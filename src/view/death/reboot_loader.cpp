@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/settings.h"
+#include "platform/sprite_preload.h"
 #include "platform/text.h"
 #include "runtime/log.h"
 #include "runtime/preferences.h"
@@ -47,7 +48,11 @@ void RebootLoader::LoadReboot(std::shared_ptr<const ZeltViewModel::CardModel> mo
 
 ZeltUtility::Task<void> RebootLoader::Fill(std::shared_ptr<const ZeltViewModel::CardModel> model) {
   auto& keeper = ZeltController::CoreKeeper::instance();
-  if (artwork) artwork->SetSprite(DeathArtworkPath(model->characterId));
+  // The medallion is rasterised off the main thread first (an SVG takes several frames).
+  const std::string picture = DeathArtworkPath(model->characterId);
+  auto preload = Kelo::Platform::PreloadSprite(engine(), picture);
+  co_await std::move(preload);
+  if (artwork) artwork->SetSprite(picture);
   auto question = Translate(model->name + ".q");
   const std::string questionText = co_await std::move(question);
   if (description) description->SetText(questionText);
