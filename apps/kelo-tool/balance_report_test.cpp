@@ -14,20 +14,13 @@
 #include "balance_report.h"
 #include "gnuplot.h"
 #include "tool.h"
+#include "tool_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SourceDir() {
-  if (const char* root = std::getenv("KELO_SOURCE_DIR"); root && *root) return root;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using KeloToolTesting::Read;
+using KeloToolTesting::SourceDir;
 
 std::string Quote(const std::string& s) {
   std::string out = "'";

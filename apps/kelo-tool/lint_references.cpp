@@ -35,7 +35,7 @@ using ZeltUtility::Json;
 using ZeltUtility::Reflectable;
 namespace Game = ZeltCardKeloGame;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string InQuotes(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Indexed(const std::string& key, size_t i) { return key + "[" + std::to_string(i) + "]"; }
 
@@ -172,7 +172,7 @@ class Collector {
     const std::string id = TextOr(object.contains("CardID") ? &object["CardID"] : nullptr);
     CardEntry card;
     card.id = id;
-    card.place = index + " (card " + Quoted(id) + ")";
+    card.place = index + " (card " + InQuotes(id) + ")";
     std::string className;
     const ClassInfo* info = FindClass(object, "Card", className);
     if (!info) {
@@ -307,7 +307,7 @@ class Collector {
 
   void State(const Json& object, const std::string& index) {
     const std::string id = TextOr(object.contains("StateID") ? &object["StateID"] : nullptr);
-    const std::string place = index + " (state " + Quoted(id) + ")";
+    const std::string place = index + " (state " + InQuotes(id) + ")";
     statePlaces_[id] = place;
     auto path = Split(id, '.');
     // The past history mirrors the main tree: its twins name the same things.
@@ -329,7 +329,7 @@ class Collector {
     for (std::string id = fullId;;) {
       if (auto it = statePlaces_.find(id); it != statePlaces_.end()) return it->second;
       auto dot = id.rfind('.');
-      if (dot == std::string::npos) return "state " + Quoted(fullId);
+      if (dot == std::string::npos) return "state " + InQuotes(fullId);
       id.resize(dot);
     }
   }

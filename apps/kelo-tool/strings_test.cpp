@@ -11,21 +11,14 @@
 
 #include "po_file.h"
 #include "tool.h"
+#include "tool_test_support.h"
 #include "translation_po.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SourceDir() {
-  if (const char* root = std::getenv("KELO_SOURCE_DIR"); root && *root) return root;
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using KeloToolTesting::Read;
+using KeloToolTesting::SourceDir;
 
 class StringsTest : public ::testing::Test {
  protected:

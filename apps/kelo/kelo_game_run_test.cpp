@@ -41,17 +41,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path Content() { return Kelo::Platform::Testing::SourceContent(); }
 
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using Kelo::Platform::Testing::RunCommand;
+using Kelo::Platform::Testing::SourceContent;
 
 class KeloGameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(Content() / "scenes" / "game.json")) GTEST_SKIP() << "no game scene yet";
+    if (!fs::exists(SourceContent() / "scenes" / "game.json")) GTEST_SKIP() << "no game scene yet";
   }
 
   // Plays content/scripts/NAME on the data folder `data`; returns the report.
@@ -59,7 +56,7 @@ class KeloGameRunTest : public ::testing::Test {
     const fs::path report = folder_.root() / (name + ".report");
     const std::string command =
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" KELO_BINARY "' --script '" +
-        (Content() / "scripts" / name).string() + "' --report '" + report.string() +
+        (SourceContent() / "scripts" / name).string() + "' --report '" + report.string() +
         "' --data-dir '" + data.string() + "' --config-dir '" + data.string() +
         "-config' --lang en --seed 11 --headless --no-audio --width 270 --height 480";
     EXPECT_EQ(RunCommand(command), 0) << command;
@@ -126,9 +123,9 @@ class KeloGameRunTest : public ::testing::Test {
     const int currentAct = Child(tree, "History")["Properties"]["Act"];
     const json& missionsLog = Child(Child(tree, "Log"), "Missions")["Properties"];
     const json& achievementsLog = Child(Child(tree, "Log"), "Achievements")["Properties"];
-    std::ifstream missionsFile(Content() / "db" / "missions.json");
+    std::ifstream missionsFile(SourceContent() / "db" / "missions.json");
     const json missions = json::parse(missionsFile)["missions"];
-    std::ifstream achievementsFile(Content() / "db" / "achievements.json");
+    std::ifstream achievementsFile(SourceContent() / "db" / "achievements.json");
     const json achievements = json::parse(achievementsFile)["achievements"];
     json out = json::array();
     for (int act = 0; act <= currentAct; ++act) {
@@ -292,7 +289,7 @@ TEST_F(KeloGameRunTest, ARestartThroughTheMenuStartsANewMatchWithoutThePastHisto
 
 TEST_F(KeloGameRunTest, ACardForcedThroughTheDebugPanelIsDealtNext) {
   {
-    std::ifstream menu(Content() / "scenes" / "prefabs" / "menu.json");
+    std::ifstream menu(SourceContent() / "scenes" / "prefabs" / "menu.json");
     const std::string text((std::istreambuf_iterator<char>(menu)), std::istreambuf_iterator<char>());
     if (text.find("\"DebugRow\"") == std::string::npos)
       GTEST_SKIP() << "the menu has no row that opens the debug panel yet";

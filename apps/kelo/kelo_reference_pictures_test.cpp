@@ -30,18 +30,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Kelo::Platform::Testing::RunCommand;
+using Kelo::Platform::Testing::SourceContent;
 using Kelo::Platform::Testing::UniqueSurface;
 
 constexpr int kTolerance = 24;
 constexpr double kShare = 0.005;
 
-fs::path Content() { return Kelo::Platform::Testing::SourceContent(); }
-fs::path References() { return Content().parent_path() / "tests" / "reference"; }
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+fs::path References() { return SourceContent().parent_path() / "tests" / "reference"; }
 
 // Bright where the two pictures differ, dark grey where they agree.
 UniqueSurface Difference(SDL_Surface* actual, SDL_Surface* expected) {
@@ -64,7 +60,7 @@ UniqueSurface Difference(SDL_Surface* actual, SDL_Surface* expected) {
 class KeloReferencePicturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(Content() / "scenes" / "game.json")) GTEST_SKIP() << "no game scene yet";
+    if (!fs::exists(SourceContent() / "scenes" / "game.json")) GTEST_SKIP() << "no game scene yet";
   }
 
   // Plays content/scripts/NAME in the test's folder (the scripts write docs/screens/*.png
@@ -72,7 +68,7 @@ class KeloReferencePicturesTest : public ::testing::Test {
   void Play(const std::string& name, const fs::path& data) {
     const std::string command =
         "cd '" + folder_.root().string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" KELO_BINARY
-        "' --script '" + (Content() / "scripts" / name).string() + "' --report '" +
+        "' --script '" + (SourceContent() / "scripts" / name).string() + "' --report '" +
         (folder_.root() / (name + ".report")).string() + "' --data-dir '" + data.string() +
         "' --config-dir '" + data.string() + "-config' --lang en --seed 5 --headless --no-audio" +
         " --width 360 --height 640 > '" + (folder_.root() / (name + ".log")).string() + "' 2>&1";

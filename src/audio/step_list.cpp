@@ -7,7 +7,7 @@ namespace ZeltAudio {
 namespace {
 
 // Frame times are sums of float-ish milliseconds: 60 frames of 1/60 s must count as 1 s.
-constexpr double kTimeTolerance = 1e-6;
+constexpr double kStepTimeTolerance = 1e-6;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ StepList& StepList::Do(std::function<void()> action) {
 StepList& StepList::Wait(double seconds) {
   return Then([seconds, elapsed = 0.0](double frameSeconds) mutable {
     elapsed += frameSeconds;
-    return elapsed + kTimeTolerance >= seconds;
+    return elapsed + kStepTimeTolerance >= seconds;
   });
 }
 

@@ -5,7 +5,7 @@
 namespace ZeltController {
 namespace {
 
-std::shared_ptr<AudioKeeper>& SharedKeeper() {
+std::shared_ptr<AudioKeeper>& SharedAudioKeeper() {
   static std::shared_ptr<AudioKeeper> keeper;
   return keeper;
 }
@@ -13,13 +13,13 @@ std::shared_ptr<AudioKeeper>& SharedKeeper() {
 }  // namespace
 
 AudioKeeper& AudioKeeper::instance() {
-  auto& keeper = SharedKeeper();
+  auto& keeper = SharedAudioKeeper();
   if (!keeper) keeper = std::make_shared<AudioKeeper>();
   return *keeper;
 }
 
 void AudioKeeper::SetInstance(std::shared_ptr<AudioKeeper> keeper) {
-  SharedKeeper() = std::move(keeper);
+  SharedAudioKeeper() = std::move(keeper);
 }
 
 void AudioKeeper::LoadVolumes() {

@@ -28,7 +28,7 @@ constexpr const char* kLawIndicator = "law";
 constexpr const char* kMissionTag = "mission";
 constexpr const char* kNoTokenValue = "NULL";
 
-std::shared_ptr<CoreKeeper>& SharedKeeper() {
+std::shared_ptr<CoreKeeper>& SharedCoreKeeper() {
   static std::shared_ptr<CoreKeeper> keeper;
   return keeper;
 }
@@ -66,13 +66,13 @@ std::string EffectName(const std::string& effectID, const std::string& indicator
 CoreKeeper::CoreKeeper(ZeltUtility::SaveSystem& saves) : saves(saves) {}
 
 CoreKeeper& CoreKeeper::instance() {
-  auto& keeper = SharedKeeper();
+  auto& keeper = SharedCoreKeeper();
   if (!keeper) keeper = std::make_shared<CoreKeeper>(ZeltUtility::SaveSystem::Shared());
   return *keeper;
 }
 
 void CoreKeeper::SetInstance(std::shared_ptr<CoreKeeper> keeper) {
-  SharedKeeper() = std::move(keeper);
+  SharedCoreKeeper() = std::move(keeper);
 }
 
 // ---- Set-up and access ----

@@ -14,7 +14,7 @@ using P = RuleRegistry::Page;
 
 // Cards A, B and C with two responses each (one with a condition), Pickup rules for A and for
 // D (which has no responses), and a Deal rule that deals A.
-CardDealerPtr BuildEngine() {
+CardDealerPtr BuildArchivedEngine() {
   LambdaFactory f;
   f.pool = [](CardPoolPtr& pool) {
     for (const char* id : {"B", "A", "C", "D"}) pool->AddCard(std::make_shared<GameCard>(id, pool.get()));
@@ -77,7 +77,7 @@ int Value(CardDealer& dealer) {
 }
 
 TEST(CardPageArchive, CardsComeBackOneAtATimeWiredAndPlayAsTheOriginal) {
-  CardDealerPtr original = BuildEngine();
+  CardDealerPtr original = BuildArchivedEngine();
   const std::vector<std::string> allBefore = Labels(original->GetRuleRegistry()->GetAllRules());
   const Split split = Persist(*original);
   EXPECT_EQ(Labels(original->GetRuleRegistry()->GetAllRules()), allBefore) << "the pages are put back as they were";
@@ -117,7 +117,7 @@ TEST(CardPageArchive, CardsComeBackOneAtATimeWiredAndPlayAsTheOriginal) {
 }
 
 TEST(CardPageArchive, WholeRegistryUsesRestoreEveryCardFirst) {
-  const Split split = Persist(*BuildEngine());
+  const Split split = Persist(*BuildArchivedEngine());
   for (const char* use : {"all", "restart", "again"}) {
     SCOPED_TRACE(use);
     CardDealerPtr restored = Restore(split);
@@ -142,7 +142,7 @@ TEST(CardPageArchive, WholeRegistryUsesRestoreEveryCardFirst) {
 TEST(CardPageArchive, AnObjectHeldOutsideItsCardIsRefusedWhenWritten) {
   for (const char* shared : {"condition of two cards", "rule of the engine graph"}) {
     SCOPED_TRACE(shared);
-    CardDealerPtr dealer = BuildEngine();
+    CardDealerPtr dealer = BuildArchivedEngine();
     auto registry = dealer->GetRuleRegistry();
     if (std::string(shared) == "condition of two cards") {
       auto cond = std::make_shared<TestCondition>();
@@ -160,7 +160,7 @@ TEST(CardPageArchive, AnObjectHeldOutsideItsCardIsRefusedWhenWritten) {
 // A card whose lists read but are not wired as a registry wires them (here a condition that
 // points back to another rule of the card) is refused at every use, never dropped.
 TEST(CardPageArchive, ACardThatFailsItsWiringThrowsAtEveryUse) {
-  CardDealerPtr dealer = BuildEngine();
+  CardDealerPtr dealer = BuildArchivedEngine();
   auto registry = dealer->GetRuleRegistry();
   auto cond = std::make_shared<TestCondition>();
   registry->AddRule(MakeRule(nullptr, "x", "C", "2"), P::Response, {cond});
@@ -175,7 +175,7 @@ TEST(CardPageArchive, ACardThatFailsItsWiringThrowsAtEveryUse) {
 }
 
 TEST(CardPageArchive, DamageIsReportedAndLosesNothing) {
-  const Split split = Persist(*BuildEngine());
+  const Split split = Persist(*BuildArchivedEngine());
   // The index: every card's ID and length in order; find where the segments start.
   size_t segments = split.page.find("\x01" "D") + 2;  // the last card's entry, then its length
   while (static_cast<unsigned char>(split.page[segments]) & 0x80) ++segments;

@@ -9,14 +9,14 @@
 namespace ZeltCardKeloGame::ruletest {
 namespace {
 
-using Strings = std::optional<std::vector<std::string>>;
+using OptionalStrings = std::optional<std::vector<std::string>>;
 
 TEST(SetCharacterStateRule, PairsCharactersWithStatesByPosition) {
   struct Case {
     const char* name;
-    Strings characters, states;
+    OptionalStrings characters, states;
     std::string mayor, baker;
-    Strings charactersAfter;
+    OptionalStrings charactersAfter;
   };
   const Case cases[] = {
       {"same length", std::vector<std::string>{"mayor", "baker"},

@@ -33,8 +33,9 @@ namespace {
                   "\", response \"" + Rule.ResponseID() + "\"): " + Message);
 }
 
-// A uniform integer in [Low, High], both included, over the whole int range.
-int DrawInclusive(ZeltCardGameEngine::Random& Rand, int Low, int High) {
+// A uniform integer in [Low, High], both included, over the whole int range. Unlike the
+// calendar's DrawInclusive it draws even when Low == High: saved matches replay that sequence.
+int DrawRateInclusive(ZeltCardGameEngine::Random& Rand, int Low, int High) {
   if (High < INT_MAX) return Rand.Next(Low, High + 1);
   if (Low > INT_MIN) return Rand.Next(Low - 1, High) + 1;
   return static_cast<int>(Rand.NextU32());
@@ -165,7 +166,7 @@ void RandomlyAlterIndicatorRule::RuleLogic() {
   auto state = GameState();
   for (const std::string& id : *Indicators)
     Require(state->Indicator(id), "indicator", id)
-        ->TransformRate(DrawInclusive(Rand(), MinValue, MaxValue));
+        ->TransformRate(DrawRateInclusive(Rand(), MinValue, MaxValue));
 }
 
 void RandomlyAlterIndicatorRule::OnPredictionExecution() {

@@ -13,16 +13,16 @@
 namespace ZeltCardKeloGame::ruletest {
 namespace {
 
-using Strings = std::optional<std::vector<std::string>>;
+using OptionalStrings = std::optional<std::vector<std::string>>;
 using Ints = std::optional<std::vector<int>>;
 
 TEST(AlterIndicatorRule, PairsIndicatorsWithValuesByPosition) {
   struct Case {
     const char* name;
-    Strings indicators;
+    OptionalStrings indicators;
     Ints values;
     int ex, an;
-    Strings indicatorsAfter;
+    OptionalStrings indicatorsAfter;
   };
   const Case cases[] = {
       {"values shorter: the indicators are cut", std::vector<std::string>{"ex", "an"},
@@ -152,7 +152,7 @@ TEST(AlterRandomIndicatorRule, MovesExactlyOneListedIndicator) {
   }
   EXPECT_EQ(moved, (std::set<std::string>{"ex", "an"})) << "either may be picked";
 
-  for (Strings empty : {Strings{}, Strings{std::vector<std::string>{}}}) {
+  for (OptionalStrings empty : {OptionalStrings{}, OptionalStrings{std::vector<std::string>{}}}) {
     rule->Indicators = empty;
     EXPECT_NO_THROW(bench.Run(*rule));
   }

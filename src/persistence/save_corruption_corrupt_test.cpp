@@ -43,12 +43,12 @@ using testing::ReadText;
 using testing::TempFolder;
 using testing::WriteText;
 
-constexpr const char* kConfig = R"({
+constexpr const char* kCorruptConfig = R"({
   "Default": {"Namespace": "ZeltCardKeloGame", "StateClass": "KeloGame", "RootState": {"Class": "KeloRoot"}},
   "States": [{"StateID": "History", "Class": "History", "Parameters": {"Year": 2040}},
              {"StateID": "PastHistory", "Class": "PastHistory"}]
 })";
-constexpr const char* kDevice = "device-1";
+constexpr const char* kCorruptDevice = "device-1";
 constexpr const char* kAsset = "conf.txt";
 
 // The counters of the valid files (see MakeStateTree): the state file's tree and its
@@ -72,7 +72,7 @@ struct ValidFiles {
       scheduler.RunUntilComplete(saves.SaveGameState(MakeStateTree(kPast, 2)->PastHistory(), true, false));
     };
     TempFolder here, there;
-    saveOn(kDevice, here);
+    saveOn(kCorruptDevice, here);
     saveOn("device-2", there);
     data = ReadText(here / "data");
     dataBkp = ReadText(here / "data_bkp");
@@ -80,8 +80,8 @@ struct ValidFiles {
     dataTmpBkp = ReadText(here / "data_tmp_bkp");
     otherDevice = ReadText(there / "data");
     otherDevicePast = ReadText(there / "data_tmp");
-    asset = BuildConfigurationAsset(Json::parse(kConfig), ObscureEncryption::kDefaultKeyMaterial);
-    otherKeyAsset = BuildConfigurationAsset(Json::parse(kConfig), "another material");
+    asset = BuildConfigurationAsset(Json::parse(kCorruptConfig), ObscureEncryption::kDefaultKeyMaterial);
+    otherKeyAsset = BuildConfigurationAsset(Json::parse(kCorruptConfig), "another material");
   }
 };
 
@@ -147,13 +147,13 @@ std::string RandomBytes(size_t size) {
 }
 
 // A kind of damage: the damaged versions of a valid file (several for truncation).
-struct Damage {
+struct CorruptDamage {
   const char* name;
   std::function<std::vector<std::string>(const Subject&, const ValidFiles&)> make;
 };
 
-const std::vector<Damage>& Damages() {
-  static const std::vector<Damage> damages = {
+const std::vector<CorruptDamage>& CorruptDamages() {
+  static const std::vector<CorruptDamage> damages = {
       {"bit_flip_in_the_header",
        [](const Subject& s, const ValidFiles& v) { return std::vector{FlipBit(s.valid(v), 3, 0)}; }},
       {"bit_flip_in_the_padding",  // the second-to-last block's last byte: the pad length
@@ -187,25 +187,25 @@ const std::vector<Damage>& Damages() {
 }
 
 // A launch on a content folder holding the asset and a data folder holding the saves.
-struct Launch {
+struct DamagedStart {
   TempFolder content, data;
   Scheduler scheduler;
-  SaveSystem saves{SaveSystemSettings{data.Path(), std::string(kDevice)}};
+  SaveSystem saves{SaveSystemSettings{data.Path(), std::string(kCorruptDevice)}};
 
-  explicit Launch(const std::vector<std::pair<std::string, std::string>>& files) {
+  explicit DamagedStart(const std::vector<std::pair<std::string, std::string>>& files) {
     WriteText(content / "assets.json", R"({"labels": {"KeloConfig": "conf.txt"}})");
     WriteText(content / kAsset, Valid().asset);
     for (const auto& [name, bytes] : files) WriteText((name == kAsset ? content : data) / name, bytes);
     AsyncJsonFileReader::SetCatalogue(std::make_shared<AssetCatalogue>(std::vector{content.Path()}));
   }
-  ~Launch() { AsyncJsonFileReader::SetCatalogue(nullptr); }
+  ~DamagedStart() { AsyncJsonFileReader::SetCatalogue(nullptr); }
 };
 
 class CorruptLaunch : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
 
 TEST_P(CorruptLaunch, StartsFromWhatIsLeftAndNeverCrashes) {
   const Subject& subject = Subjects()[std::get<0>(GetParam())];
-  const Damage& damage = Damages()[std::get<1>(GetParam())];
+  const CorruptDamage& damage = CorruptDamages()[std::get<1>(GetParam())];
   const Expected& expected = subject.expected;
   const std::string file = subject.file;
 
@@ -213,7 +213,7 @@ TEST_P(CorruptLaunch, StartsFromWhatIsLeftAndNeverCrashes) {
     SCOPED_TRACE(file + ", " + std::to_string(bytes.size()) + " bytes");
     auto files = subject.others(Valid());
     files.emplace_back(file, bytes);
-    Launch launch(files);
+    DamagedStart launch(files);
     auto core = std::make_shared<GameCore>(launch.saves);
 
     ::testing::internal::CaptureStdout();
@@ -251,13 +251,13 @@ TEST_P(CorruptLaunch, StartsFromWhatIsLeftAndNeverCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFileEveryDamage, CorruptLaunch,
-    ::testing::Combine(::testing::Range<size_t>(0, Subjects().size()), ::testing::Range<size_t>(0, Damages().size())),
+    ::testing::Combine(::testing::Range<size_t>(0, Subjects().size()), ::testing::Range<size_t>(0, CorruptDamages().size())),
     [](const ::testing::TestParamInfo<CorruptLaunch::ParamType>& param) {
       std::string file = Subjects()[std::get<0>(param.param)].file;
       for (char& c : file) {
         if (c == '.') c = '_';
       }
-      return file + "_" + Damages()[std::get<1>(param.param)].name;
+      return file + "_" + CorruptDamages()[std::get<1>(param.param)].name;
     });
 
 }  // namespace

@@ -29,13 +29,13 @@ using testing::MakeStateTree;
 using testing::SetCounter;
 using testing::TempFolder;
 
-constexpr const char* kDevice = "kill-test-device";
+constexpr const char* kKillDevice = "kill-test-device";
 constexpr int kTrials = 100;
 constexpr int kCharacters = 1500;          // about 3,000 nodes: a save takes a few milliseconds
 constexpr int kMaxSavesPerChild = 100000;  // a child the parent failed to kill still ends
 
 SaveSystemSettings Settings(const fs::path& folder) {
-  return SaveSystemSettings{folder, std::string(kDevice)};
+  return SaveSystemSettings{folder, std::string(kKillDevice)};
 }
 
 void Report(int fd, int value) {

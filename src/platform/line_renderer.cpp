@@ -2,18 +2,10 @@
 
 #include <cmath>
 
+#include "platform/sdl_color.h"
 #include "platform/settings.h"
 
 namespace Kelo::Platform {
-
-namespace {
-
-SDL_Color ToBytes(Color c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
-  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-}  // namespace
 
 void LineRenderer::Load(Settings& s) {
   Graphic::Load(s);

@@ -6,19 +6,12 @@
 
 #include "platform/engine.h"
 #include "platform/renderer.h"
+#include "platform/sdl_color.h"
 #include "platform/settings.h"
 
 namespace Kelo::Platform {
 
 namespace {
-
-Uint8 Byte(float v) {
-  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
-}
-
-SDL_Color ToBytes(Color c) {
-  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
 
 // Built once, so that looking a parameter up each frame makes no string.
 const std::string& CornerName() {

@@ -5,18 +5,10 @@
 #include <numbers>
 
 #include "platform/engine.h"
+#include "platform/sdl_color.h"
 #include "platform/settings.h"
 
 namespace Kelo::Platform {
-
-namespace {
-
-SDL_Color ToBytes(Color c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
-  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-}  // namespace
 
 void ParticleSystem::SetSprite(std::string path) {
   if (path == sprite_) return;

@@ -9,15 +9,11 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/font_cache.h"
+#include "platform/sdl_color.h"
 
 namespace Kelo::Platform {
 
 namespace {
-
-SDL_Color ToBytes(Color c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
-  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
 
 // Replaces each pixel's colour by its luma, keeping alpha.
 SDL_Surface* MakeGreyscale(SDL_Surface* source) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include <SDL_image.h>
+#include <sys/wait.h>
 
 #include "platform/component_registry.h"
 
@@ -98,6 +99,11 @@ std::filesystem::path SourceContent() {
 }
 std::filesystem::path TestData() {
   return KELO_PLATFORM_TESTDATA;
+}
+
+int RunCommand(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void WriteTone(const std::filesystem::path& file, int rate, double seconds) {

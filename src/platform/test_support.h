@@ -88,5 +88,7 @@ using UniqueSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 std::filesystem::path SourceContent();
 // src/platform/testdata.
 std::filesystem::path TestData();
+// Runs `command` through the shell: its exit status, or -1 when it did not exit normally.
+int RunCommand(const std::string& command);
 
 }  // namespace Kelo::Platform::Testing

@@ -13,6 +13,7 @@
 #include "view/board/board_reads.h"
 #include "view/board/law_levels.h"
 #include "view/flow/game_events.h"
+#include "view/show.h"
 
 namespace ZeltViewGraphics {
 
@@ -32,9 +33,6 @@ Animator* AnimatorOf(const Kelo::Platform::Ref<GameObject>& object) {
 }
 Image* ImageOf(const Kelo::Platform::Ref<GameObject>& object) {
   return object ? object->GetComponent<Image>() : nullptr;
-}
-void Show(const Kelo::Platform::Ref<GameObject>& object, bool on) {
-  if (object) object->SetActive(on);
 }
 void SetAlpha(const Kelo::Platform::Ref<GameObject>& object, float alpha) {
   if (Image* image = ImageOf(object)) image->color.a = alpha;

@@ -20,7 +20,7 @@ namespace {
 using Kelo::Platform::Button;
 using Kelo::Platform::GameObject;
 
-ZeltController::CoreKeeper& Keeper() { return ZeltController::CoreKeeper::instance(); }
+ZeltController::CoreKeeper& CoreKeeperInstance() { return ZeltController::CoreKeeper::instance(); }
 
 TextTranslator* TranslatorIn(GameObject* object) {
   return object ? object->GetComponentInChildren<TextTranslator>(true) : nullptr;
@@ -88,7 +88,7 @@ void TooltipHandler::OnNewCardDraw() {
     if (GameObject* main = tooltip(code)) {
       std::vector<Kelo::Platform::Text*> texts;
       main->GetComponentsInChildren(texts, true);
-      if (texts.size() > 1) texts[1]->SetText(std::to_string(Keeper().getIndicatorRate(code)) + "%");
+      if (texts.size() > 1) texts[1]->SetText(std::to_string(CoreKeeperInstance().getIndicatorRate(code)) + "%");
     }
     if (Button* b = button(code + "_safe")) b->SetInteractable(BoardReads::EffectEnabled("safe", code));
   }

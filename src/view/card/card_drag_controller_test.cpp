@@ -9,6 +9,7 @@
 #include "transitions/input_manager.h"
 #include "view/card/beacon_controller.h"
 #include "view/card/card_test_support.h"
+#include "view/contains.h"
 
 namespace ZeltViewGraphics {
 namespace {
@@ -19,10 +20,6 @@ using Testing::Log;
 using Testing::MakeModel;
 
 constexpr Vec2 kCentre{0, -12};  // the card's rest position, where it is picked up
-
-bool Contains(const Log& log, const std::string& entry) {
-  return std::find(log.begin(), log.end(), entry) != log.end();
-}
 
 TEST(SwipeTimingTest, ThePullBeforeAFastReleaseSetsHowLongAndHowFarTheCardGoesOn) {
   struct Case {

@@ -9,6 +9,7 @@
 #include "view/card/beacon_controller.h"
 #include "view/card/card_test_support.h"
 #include "view/card/card_text.h"
+#include "view/contains.h"
 
 namespace ZeltViewGraphics {
 namespace {
@@ -17,10 +18,6 @@ using Kelo::Platform::Vec2;
 using Testing::CardSceneFixture;
 using Testing::Log;
 using Testing::MakeModel;
-
-bool Contains(const Log& log, const std::string& entry) {
-  return std::find(log.begin(), log.end(), entry) != log.end();
-}
 
 SDL_Event Key(SDL_Keycode code) {
   SDL_Event e{};

@@ -23,13 +23,10 @@
 #include "view/flow/scene_services.h"
 #include "view/flow/start_error.h"
 #include "viewmodel/card_model.h"
+#include "view/show.h"
 
 namespace ZeltViewGraphics {
 namespace {
-
-void Show(const Kelo::Platform::Ref<Kelo::Platform::GameObject>& object, bool on) {
-  if (object) object->SetActive(on);
-}
 
 void SetNumber(const Kelo::Platform::Ref<Kelo::Platform::Text>& field, int value) {
   if (field) field->SetText(std::to_string(value));

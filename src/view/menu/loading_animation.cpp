@@ -7,16 +7,9 @@
 #include "platform/game_object.h"
 #include "platform/settings.h"
 #include "runtime/scheduler.h"
+#include "view/show.h"
 
 namespace ZeltViewGraphics {
-namespace {
-
-void Show(const Kelo::Platform::Ref<Kelo::Platform::GameObject>& object, bool on) {
-  if (object) object->SetActive(on);
-}
-
-}  // namespace
-
 void LoadingAnimation::Load(Kelo::Platform::Settings& settings) {
   settings.Bind("loadingAnimator", loadingAnimator);
   settings.Bind("gameUIFrame", gameUIFrame);

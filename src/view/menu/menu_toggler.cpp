@@ -18,16 +18,9 @@
 #include "view/flow/game_manager.h"
 #include "view/flow/scene_services.h"
 #include "view/flow/start_error.h"
+#include "view/show.h"
 
 namespace ZeltViewGraphics {
-
-namespace {
-
-void Show(const Kelo::Platform::Ref<Kelo::Platform::GameObject>& object, bool on) {
-  if (object) object->SetActive(on);
-}
-
-}  // namespace
 
 void MenuToggler::Load(Kelo::Platform::Settings& settings) {
   settings.Bind("CardScreen", CardScreen);

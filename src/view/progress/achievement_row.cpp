@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "view/flow/scene_services.h"
+#include "view/progress/palette.h"
 
 namespace ZeltViewGraphics {
 namespace {
@@ -15,9 +16,7 @@ namespace {
 using Kelo::Platform::Color;
 
 constexpr Color kMoon{0xF3 / 255.f, 0xEE / 255.f, 0xE4 / 255.f, 1};
-constexpr Color kMist{0xA9 / 255.f, 0xB4 / 255.f, 0xC8 / 255.f, 1};
 constexpr Color kBrass{0xC8 / 255.f, 0xA1 / 255.f, 0x5A / 255.f, 1};
-constexpr Color kLamp{0xFF / 255.f, 0xAE / 255.f, 0x3E / 255.f, 1};
 constexpr Color kLine{0x3B / 255.f, 0x4D / 255.f, 0x70 / 255.f, 1};
 constexpr Color kPewterDark{0x5E / 255.f, 0x6B / 255.f, 0x82 / 255.f, 1};
 constexpr Color kWhite{1, 1, 1, 1};

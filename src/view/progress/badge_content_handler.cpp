@@ -19,15 +19,12 @@
 #include "view/flow/game_events.h"
 #include "view/flow/scene_services.h"
 #include "view/progress/achievement_row.h"
+#include "view/contains.h"
 
 namespace ZeltViewGraphics {
 namespace {
 
 using Lists = ZeltUtility::NotificationDataSaveSystem;
-
-bool Contains(const std::vector<std::string>& list, const std::string& id) {
-  return std::find(list.begin(), list.end(), id) != list.end();
-}
 
 // The keeper's answers; a log or an achievement the engine lacks is nothing accomplished.
 std::vector<std::string> Accomplished(const std::string& page, int act) {

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "view/progress/achievements_section.h"
 #include "viewmodel/character_model.h"
+#include "view/progress/palette.h"
 
 namespace ZeltViewGraphics {
 namespace {
@@ -16,9 +17,7 @@ namespace {
 using Kelo::Platform::Color;
 
 constexpr Color kPaper{0xF6 / 255.f, 0xEB / 255.f, 0xD9 / 255.f, 1};
-constexpr Color kLamp{0xFF / 255.f, 0xAE / 255.f, 0x3E / 255.f, 1};
 constexpr Color kSlate{0x2E / 255.f, 0x3D / 255.f, 0x5C / 255.f, 1};
-constexpr Color kMist{0xA9 / 255.f, 0xB4 / 255.f, 0xC8 / 255.f, 1};
 
 }  // namespace
 

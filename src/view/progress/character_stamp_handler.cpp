@@ -26,15 +26,12 @@
 #include "view/progress/character_stamp.h"
 #include "viewmodel/character_model.h"
 #include "viewmodel/view_model.h"
+#include "view/contains.h"
 
 namespace ZeltViewGraphics {
 namespace {
 
 using Lists = ZeltUtility::NotificationDataSaveSystem;
-
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 // "<character>:<style>" split at its first ':'; no style (a character seen before it took
 // one) is the default style.

@@ -19,6 +19,7 @@
 #include "view/progress/mission_element.h"
 #include "view/progress/roadmap_content_handler.h"
 #include "viewmodel/view_model.h"
+#include "view/contains.h"
 
 namespace ZeltViewGraphics {
 
@@ -62,10 +63,6 @@ void StoreInt(const std::string& key, int value) {
   } catch (const std::exception& error) {
     ZeltUtility::LogWarning("Milestone: " + key + " was not saved (" + error.what() + ")");
   }
-}
-
-bool Contains(const std::vector<std::string>& list, const std::string& id) {
-  return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 // The law levels' colours, from Orchid (-2) to Oxblood (2).
