@@ -86,5 +86,9 @@ function(kelo_long_run name)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+  # The longest tests of a suite: started first, so that the short ones fill the other cores
+  # around them instead of one long run finishing alone at the end (a fresh clone has no
+  # timings of earlier runs for CTest to order by).
+  set_tests_properties(${name} PROPERTIES COST 10000)
   set(KELO_LONG_RUN_TESTS ${tests} PARENT_SCOPE)
 endfunction()
