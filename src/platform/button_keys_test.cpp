@@ -51,21 +51,16 @@ class ButtonKeysTest : public ::testing::Test {
     // its own. Locked: its confirm button cannot be pressed yet.
     content_.WriteScene(
         "keys",
-        {{"objects",
-          {{{"name", "Canvas"},
-            {"rect", json::object()},
-            {"components", {{{"type", "Canvas"}}}},
-            {"children",
-             {[] {
-                json die = PingAndHide("Die", false);
-                die["components"].push_back({{"type", "ButtonKeys"}});
-                return die;
-              }(),
-              Panel("Confirm", {{"confirm", "Canvas/Confirm/No"}, {"back", "Canvas/Confirm/No"}},
-                    {PingAndHide("No", true, true, "Canvas/Menu"), PingAndHide("Yes", true)}),
-              Panel("Menu", {{"back", "Canvas/Menu/Close"}}, {PingAndHide("Close", true)}),
-              Panel("Locked", {{"confirm", "Canvas/Locked/Go"}}, {PingAndHide("Go", true, false)})}}},
-           {{"name", "Target"}, {"components", {{{"type", "Recorder"}}}}}}}});
+        Testing::CanvasSceneWithTarget(
+            {[] {
+               json die = PingAndHide("Die", false);
+               die["components"].push_back({{"type", "ButtonKeys"}});
+               return die;
+             }(),
+             Panel("Confirm", {{"confirm", "Canvas/Confirm/No"}, {"back", "Canvas/Confirm/No"}},
+                   {PingAndHide("No", true, true, "Canvas/Menu"), PingAndHide("Yes", true)}),
+             Panel("Menu", {{"back", "Canvas/Menu/Close"}}, {PingAndHide("Close", true)}),
+             Panel("Locked", {{"confirm", "Canvas/Locked/Go"}}, {PingAndHide("Go", true, false)})}));
     scene_ = &engine_.scenes().Load("keys");
     engine_.Tick(16);
   }

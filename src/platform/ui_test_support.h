@@ -54,6 +54,17 @@ inline SDL_Event ControllerButtonDown(int button) {
   return e;
 }
 
+// A scene of one overlay canvas holding `children`, and a Recorder object "Target" for the
+// widgets' bindings to call.
+inline nlohmann::json CanvasSceneWithTarget(nlohmann::json children) {
+  return {{"objects",
+           {{{"name", "Canvas"},
+             {"rect", nlohmann::json::object()},
+             {"components", {{{"type", "Canvas"}}}},
+             {"children", std::move(children)}},
+            {{"name", "Target"}, {"components", {{{"type", "Recorder"}}}}}}}};
+}
+
 // Runs one frame of the engine with these events.
 inline void Frame(Engine& engine, std::initializer_list<SDL_Event> events, double deltaMs = 16) {
   engine.input().BeginFrame();
