@@ -192,8 +192,9 @@ TEST_F(KeloGameRunTest, AFreshMatchIsPlayedByDragsAndFlicksAndResumesOnTheNextSt
   EXPECT_EQ(resumed["errors"], json::array()) << resumed["errors"].dump(2);
 
   // And by keys: a corner's number tilts the card, Enter or Space lets it go, Escape takes a
-  // tilt back without an answer; Escape (or the back key) then leaves the law and achievements
-  // screens for the card and closes the menu, each step waiting for its result (ci_keys.json).
+  // tilt back without an answer; Escape (or the back key) then leaves the law, roadmap and
+  // achievements screens for the card and closes the menu, each step waiting for its result
+  // (ci_keys.json).
   const json keyed = Play("ci_keys.json", data);
   ASSERT_EQ(keyed.value("result", ""), "ok") << keyed.dump(2);
   ExpectEveryScriptedAnswerFromItsCorner(keyed);
