@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "documents.h"
@@ -14,6 +15,7 @@
 #include "game/kelo_game_service.h"
 #include "game/kelo_json_factory.h"
 #include "lint_references.h"
+#include "placeholders.h"
 #include "localization/translations.h"
 #include "reflect/json_depth.h"
 #include "viewmodel/content_databases.h"
@@ -48,6 +50,7 @@ struct Table {
   std::string fileName;
   std::vector<std::string> keys;
   std::unordered_set<std::string> present;
+  std::unordered_map<std::string, std::string> texts;
 };
 
 Table LoadTable(const fs::path& folder, const std::string& language) {
@@ -72,6 +75,7 @@ Table LoadTable(const fs::path& folder, const std::string& language) {
     if (!it.value().is_string()) throw std::runtime_error(file.string() + ": " + Quoted(it.key()) + " is not a text");
     table.keys.push_back(it.key());
     table.present.insert(it.key());
+    table.texts[it.key()] = it.value().get<std::string>();
   }
   return table;
 }
@@ -90,6 +94,7 @@ class Checker {
     Characters();
     Tasks();
     Translations();
+    PlaceholderFaults();
     return std::move(findings_);
   }
 
@@ -204,6 +209,30 @@ class Checker {
         for (const auto& key : other.keys)
           if (!table.present.count(key) && !listed.count(key) && reportedOnly_.insert({table.language, key}).second)
             Add(other.fileName, "translation " + Quoted(key) + " is missing in " + Quoted(table.language));
+      }
+    }
+  }
+
+  // The game fills a text's placeholders in as they stand: every table must have those of the
+  // English text (the translators' source; the English one those of the Italian), and no
+  // malformed brace.
+  void PlaceholderFaults() {
+    const auto tableOf = [&](const char* language) -> const Table* {
+      for (const auto& table : tables_)
+        if (table.language == language) return &table;
+      return nullptr;
+    };
+    for (const auto& table : tables_) {
+      const Table* source = tableOf(table.language == "en" ? "it" : "en");
+      for (const auto& key : table.keys) {
+        const std::string& text = table.texts.at(key);
+        const std::string* original = nullptr;
+        if (source)
+          if (const auto it = source->texts.find(key); it != source->texts.end()) original = &it->second;
+        // Without a source text, only the text's own braces are checked.
+        const std::string mismatch =
+            original ? PlaceholderMismatch(*original, text, source->fileName) : PlaceholderMismatch(text, text);
+        if (!mismatch.empty()) Add(table.fileName, "translation " + Quoted(key) + " " + mismatch);
       }
     }
   }

@@ -131,6 +131,34 @@ TEST_F(StringsTest, LintStillReportsWhatTheImportLeftUntranslated) {
   EXPECT_NE(out_.str().find("1 finding "), std::string::npos) << out_.str();
 }
 
+// The shipped tables keep their placeholders (the test above finds nothing else); a table that
+// loses one, or breaks a brace, is reported against the English text.
+TEST_F(StringsTest, LintReportsATextWhosePlaceholdersDifferFromTheEnglishOne) {
+  const fs::path content = SourceDir() / "content";
+  fs::copy(content / "i18n", dir_ / "i18n", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const auto replace = [&](const std::string& language, const std::string& from, const std::string& to) {
+    std::string table = Read(dir_ / "i18n" / (language + ".json"));
+    const size_t at = table.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    table.replace(at, from.size(), to);
+    Write(dir_ / "i18n" / (language + ".json"), table);
+  };
+  replace("es", "{1}", "{2}");
+  replace("it", "Anno {0}", "Anno {0");
+  std::vector<std::string> lint{"lint"};
+  for (const char* doc : {"base", "common", "act0", "act1", "act2", "act3"})
+    lint.push_back((content / "config" / (std::string(doc) + ".json")).string());
+  lint.insert(lint.end(), {"--i18n", (dir_ / "i18n").string(), "--db", (content / "db").string()});
+  EXPECT_EQ(Run(lint), 1) << out_.str() << err_.str();
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("es.json: translation \"save_failed\" lacks the placeholder {1} and has the placeholder {2} "
+                     "that en.json lacks (en.json has {0}, {1})"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("it.json: translation \"play.year\" has a \"{\" that is never closed"), std::string::npos) << out;
+  EXPECT_NE(out.find("2 findings"), std::string::npos) << out;
+}
+
 TEST_F(StringsTest, AFileWithKeysNoTableHasIsRefusedWhole) {
   SmallTables();
   const std::string before = Read(dir_ / "i18n" / "es.json");
@@ -150,6 +178,52 @@ TEST_F(StringsTest, AFileWithKeysNoTableHasIsRefusedWhole) {
   EXPECT_NE(err.find(name + ":15: the key \"a\" again (first on line 4)"), std::string::npos) << err;
   EXPECT_NE(err.find(name + ":19: the key \"yy\" is in no translation table"), std::string::npos) << err;
   EXPECT_EQ(Read(dir_ / "i18n" / "es.json"), before);
+}
+
+// A translation must keep its source text's placeholders, in any order, and hold no brace the
+// game would not fill in; an entry that does not is refused like an unknown key, with the
+// good entries of the file.
+TEST_F(StringsTest, ATranslationWithOtherPlaceholdersThanItsSourceIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    const char* source;
+    const char* translation;
+    const char* fault;  // nullptr: imported
+  };
+  const Case cases[] = {
+      {"the same", "Year {0}", "A\u00f1o {0}", nullptr},
+      {"reordered", "{0} of {1}", "{1}: {0}", nullptr},
+      {"named", "Heir: {legacy}.", "Heredero: {legacy}.", nullptr},
+      {"none on either side", "one", "uno", nullptr},
+      {"missing", "{0} of {1}", "{0}", "lacks the placeholder {1} (the source text has {0}, {1})"},
+      {"extra", "Year {0}", "A\u00f1o {0} {1}", "has the placeholder {1} that the source text lacks"},
+      {"renamed", "Heir: {legacy}.", "Heredero: {legado}.", "lacks the placeholder {legacy} and has the placeholder {legado}"},
+      {"never closed", "Year {0}", "A\u00f1o {0", "has a \"{\" that is never closed"},
+      {"closes nothing", "Year {0}", "A\u00f1o 0}", "has a \"}\" that closes no placeholder"},
+      {"empty braces", "Year {0}", "A\u00f1o {0} {}", "has \"{}\", which is no placeholder"},
+      {"spaces inside", "Year {0}", "A\u00f1o { 0 }", "has \"{ 0 }\", which is no placeholder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmallTables();
+    const std::string before = Read(dir_ / "i18n" / "es.json");
+    Write(dir_ / "es.po", std::string("msgid \"\"\nmsgstr \"Language: es\\n\"\n\n") +
+                              "msgctxt \"c\"\nmsgid \"three\"\nmsgstr \"TRES\"\n\n"  // good, not applied either
+                              "msgctxt \"a\"\nmsgid \"" + c.source + "\"\nmsgstr \"" + c.translation + "\"\n\n"  // line 8
+                              "#, fuzzy\nmsgctxt \"b\"\nmsgid \"{0}\"\nmsgstr \"\"\n");  // not imported, not checked
+    const int code = Run({"strings", "import", (dir_ / "es.po").string(), "--i18n", (dir_ / "i18n").string()});
+    if (!c.fault) {
+      EXPECT_EQ(code, 0) << err_.str();
+      EXPECT_NE(Read(dir_ / "i18n" / "es.json").find(c.translation), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(code, 1);
+    const std::string err = err_.str();
+    EXPECT_NE(err.find((dir_ / "es.po").string() + ":8: the key \"a\": the translation " + c.fault), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find(":5:"), std::string::npos) << "the good entry is not named";
+    EXPECT_EQ(Read(dir_ / "i18n" / "es.json"), before);
+  }
 }
 
 TEST(PoFile, TextsAreEscapedAndSplitAtLineBreaksAndReadBack) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "localization/translations.h"
+#include "placeholders.h"
 #include "po_file.h"
 #include "reflect/json_depth.h"
 #include "reflect/reflect.h"
@@ -200,6 +201,11 @@ PoImportResult ImportPo(const std::string& text, const std::string& poName, cons
       faults.push_back(at + "the key \"" + e.context + "\" is in no translation table");
     } else if (const auto [it, fresh] = seen.emplace(e.context, e.line); !fresh) {
       faults.push_back(at + "the key \"" + e.context + "\" again (first on line " + std::to_string(it->second) + ")");
+    } else if (!e.Fuzzy() && !e.str.empty()) {
+      // The game fills the placeholders in as they stand: one lost or added would show a
+      // wrong text.
+      if (const std::string mismatch = PlaceholderMismatch(e.id, e.str); !mismatch.empty())
+        faults.push_back(at + "the key \"" + e.context + "\": the translation " + mismatch);
     }
   }
   if (!faults.empty()) {

@@ -41,8 +41,10 @@ struct PoImportResult {
 // `i18nFolder`. The language is the header's "Language" unless `language` is given (they must
 // agree when both are). Refuses the whole file, writing nothing, with a std::runtime_error
 // listing one fault a line ("<poName>:<line>: ...") when an entry has no msgctxt, names a key
-// that no table of the folder has, or repeats a key; a file that is not PO (PoError) is
-// reported the same way. The table is replaced atomically.
+// that no table of the folder has, repeats a key, or translates its msgid with other
+// placeholders than the msgid's or with a malformed brace (placeholders.h; fuzzy and empty
+// entries are not imported, so not checked); a file that is not PO (PoError) is reported the
+// same way. The table is replaced atomically.
 PoImportResult ImportPo(const std::string& po, const std::string& poName, const std::filesystem::path& i18nFolder,
                         const std::string& language = "");
 

@@ -7,7 +7,8 @@
 //   the same folder again: the match resumes where it was (ci_resume.json), and goes on by
 //     keys (ci_keys.json);
 //   a save one answer before the last reboot of a match (made by the terminal game): the
-//     reboot, the game over and the new game (ci_deaths.json);
+//     reboot, the game over and the new game, the death screens' buttons pressed by keys
+//     (ci_deaths.json);
 //   a fresh data folder: the bar's tabs tapped to the law screen and back, from one tab to
 //     another, a second tap on a tab, an answer, the law screen again (ci_city.json);
 //   a save of a match that follows a game over: the restart through the menu's confirmation
@@ -191,7 +192,9 @@ TEST_F(KeloGameRunTest, AFreshMatchIsPlayedByDragsAndFlicksAndResumesOnTheNextSt
   EXPECT_EQ(resumed["errors"], json::array()) << resumed["errors"].dump(2);
 
   // And by keys: a corner's number tilts the card, Enter or Space lets it go, Escape takes a
-  // tilt back without an answer (ci_keys.json).
+  // tilt back without an answer; Escape (or the back key) then leaves the law, roadmap and
+  // achievements screens for the card and closes the menu, each step waiting for its result
+  // (ci_keys.json).
   const json keyed = Play("ci_keys.json", data);
   ASSERT_EQ(keyed.value("result", ""), "ok") << keyed.dump(2);
   ExpectEveryScriptedAnswerFromItsCorner(keyed);

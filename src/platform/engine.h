@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/component_registry.h"
 #include "platform/input.h"
+#include "platform/key_targets.h"
 #include "platform/math.h"
 #include "platform/scene_drawing.h"
 #include "platform/scene_manager.h"
@@ -68,6 +69,8 @@ class Engine {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Input& input() { return input_; }
+  // The shown key panels: which one the confirm and back keys belong to (key_targets.h).
+  KeyTargets& keyTargets() { return keyTargets_; }
   ComponentRegistry& registry() { return registry_; }
   SceneManager& scenes() { return *scenes_; }
   UiEvents& ui() { return ui_; }
@@ -130,6 +133,7 @@ class Engine {
   std::vector<ZeltUtility::Task<void>> retired_;
   Clock clock_;
   Input input_;
+  KeyTargets keyTargets_;
   ComponentRegistry registry_;
   UiEvents ui_{*this};
   std::unique_ptr<SceneManager> scenes_;

@@ -172,8 +172,9 @@ TEST_F(UiEventsTest, ButtonKeysPressAShownInteractableButtonWithEnterSpaceOrA) {
     object["components"].push_back({{"type", "ButtonKeys"}});
     return object;
   };
-  Scene& scene = Load({withKeys(ButtonObject("Roll", {0.5f, 0.5f}, {200, 100})),
-                       withKeys(ButtonObject("Locked", {0.5f, 0.2f}, {200, 100}, false))});
+  // Roll comes last, so it is the open one (button_keys_test.cpp has the panels' order).
+  Scene& scene = Load({withKeys(ButtonObject("Locked", {0.5f, 0.2f}, {200, 100}, false)),
+                       withKeys(ButtonObject("Roll", {0.5f, 0.5f}, {200, 100}))});
   const auto key = [](SDL_Keycode code) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -1,4 +1,5 @@
-// Pointer input for UI tests: real SDL events fed to the engine's input, one frame each.
+// Pointer, key and controller input for UI tests: real SDL events fed to the engine's input, one
+// frame each.
 #pragma once
 
 #include <initializer_list>
@@ -35,6 +36,33 @@ inline SDL_Event Finger(Uint32 type, SDL_FingerID id, Vec2 p, Vec2 screen = {108
   e.tfinger.x = p.x / screen.x;
   e.tfinger.y = p.y / screen.y;
   return e;
+}
+
+// A key going down (no repeat).
+inline SDL_Event KeyDown(SDL_Keycode code) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = code;
+  return e;
+}
+
+// A game controller's button (SDL_GameControllerButton) going down.
+inline SDL_Event ControllerButtonDown(int button) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
+// A scene of one overlay canvas holding `children`, and a Recorder object "Target" for the
+// widgets' bindings to call.
+inline nlohmann::json CanvasSceneWithTarget(nlohmann::json children) {
+  return {{"objects",
+           {{{"name", "Canvas"},
+             {"rect", nlohmann::json::object()},
+             {"components", {{{"type", "Canvas"}}}},
+             {"children", std::move(children)}},
+            {{"name", "Target"}, {"components", {{{"type", "Recorder"}}}}}}}};
 }
 
 // Runs one frame of the engine with these events.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
+#include "platform/ui_test_support.h"
 #include "view/card/beacon_controller.h"
 #include "view/card/card_test_support.h"
 #include "view/card/card_text.h"
@@ -19,19 +20,8 @@ using Testing::CardSceneFixture;
 using Testing::Log;
 using Testing::MakeModel;
 
-SDL_Event Key(SDL_Keycode code) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = code;
-  return e;
-}
-
-SDL_Event Button(int button) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
-  e.cbutton.button = static_cast<Uint8>(button);
-  return e;
-}
+SDL_Event Key(SDL_Keycode code) { return Kelo::Platform::Testing::KeyDown(code); }
+SDL_Event Button(int button) { return Kelo::Platform::Testing::ControllerButtonDown(button); }
 
 SDL_Event Axis(int axis, float value) {
   SDL_Event e{};

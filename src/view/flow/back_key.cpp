@@ -5,7 +5,10 @@
 namespace ZeltViewGraphics {
 
 void CheckBackKey(Kelo::Platform::Engine& engine, bool quits) {
-  if (quits && engine.input().backKeyDown()) engine.RequestQuit();
+  if (!quits || !engine.input().backKeyDown()) return;
+  const auto& panels = engine.keyTargets();
+  if (panels.backHandled() || panels.Claimed(Kelo::Platform::KeyRole::Back, engine.clock().frame)) return;
+  engine.RequestQuit();
 }
 
 }  // namespace ZeltViewGraphics

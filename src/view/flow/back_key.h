@@ -1,6 +1,7 @@
-// The back key of both scenes. On a phone the back key quits the game; on the desktop it does
-// nothing, since Escape there is no way out of an app window and a player who presses it by
-// habit must not lose the window (the window's close button quits instead).
+// The back key of both scenes. An open panel that the back key closes takes it first
+// (ButtonKeys, platform/button_keys.h); otherwise, on a phone the back key quits the game, and on
+// the desktop it does nothing, since Escape there is no way out of an app window and a player
+// who presses it by habit must not lose the window (the window's close button quits instead).
 #pragma once
 
 namespace Kelo::Platform {
@@ -16,7 +17,8 @@ inline constexpr bool kBackKeyQuits = true;
 inline constexpr bool kBackKeyQuits = false;
 #endif
 
-// Called every frame: quits when the back key went down this frame and `quits` holds.
+// Called every frame: quits when the back key went down this frame, `quits` holds and no shown
+// panel handles the back key (nor took it this frame, whichever of the two updates first).
 void CheckBackKey(Kelo::Platform::Engine& engine, bool quits = kBackKeyQuits);
 
 }  // namespace ZeltViewGraphics

@@ -12,6 +12,8 @@
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/scene_manager.h"
+#include "platform/test_support.h"
+#include "platform/ui_test_support.h"
 #include "platform/text.h"
 #include "persistence/game_core.h"
 #include "persistence/notification_data_save_system.h"
@@ -349,6 +351,44 @@ TEST(BackKey, QuitsOnlyWherePhonesQuitWithIt) {
   EXPECT_FALSE(kBackKeyQuits) << "a desktop build: the back key does nothing";
   CheckBackKey(engine, true);
   EXPECT_TRUE(engine.quitRequested());
+}
+
+// On a phone, the back key closes the open panel, and only quits with none open.
+TEST(BackKey, ClosesTheOpenPanelBeforeItQuits) {
+  Kelo::Platform::Testing::TempContent content;
+  content.WriteScene(
+      "panel",
+      json{{"objects",
+            {{{"name", "Panel"},
+              {"components", {{{"type", "ButtonKeys"}, {"back", "Panel/Close"}}}},
+              {"children",
+               {{{"name", "Close"},
+                 {"components",
+                  {{{"type", "Button"}, {"onClick", {{{"target", "Panel"}, {"operation", "SetActive"}, {"argument", false}}}}}}}}}}}}}});
+  Kelo::Platform::Engine engine(Kelo::Platform::EngineOptions{content.root()});
+  Kelo::Platform::Scene& scene = engine.scenes().Load("panel");
+  // The quitting check runs after the panel's update in one frame, before it (a frame hook) in
+  // the others.
+  bool checkFirst = false;
+  engine.AddFrameHook([&](double) {
+    if (checkFirst) CheckBackKey(engine, true);
+  });
+  const auto frame = [&](bool first) {
+    checkFirst = first;
+    engine.input().BeginFrame();
+    engine.input().Handle(Kelo::Platform::Testing::KeyDown(SDLK_AC_BACK));
+    engine.Tick(16);
+    if (!first) CheckBackKey(engine, true);
+  };
+  frame(false);
+  EXPECT_FALSE(scene.Find("Panel")->activeSelf());
+  EXPECT_FALSE(engine.quitRequested()) << "the panel took the key";
+  scene.Find("Panel")->SetActive(true);
+  frame(true);
+  EXPECT_FALSE(scene.Find("Panel")->activeSelf());
+  EXPECT_FALSE(engine.quitRequested());
+  frame(true);
+  EXPECT_TRUE(engine.quitRequested()) << "nothing open";
 }
 
 }  // namespace

@@ -48,19 +48,6 @@ void MenuToggler::Start() {
   if (appVersion) appVersion->SetText("v. " + std::string(Kelo::Platform::ApplicationVersion()));
 }
 
-void MenuToggler::Update() {
-  if (!engine().input().backKeyDown() || restarting_) return;
-  const auto shown = [](const auto& panel) { return panel && panel->activeSelf(); };
-  if (shown(RestartPanel)) {
-    ConfirmRestart(false);
-  } else if (shown(MenuContainer) && shown(MenuPanel)) {
-    CloseMenu();
-  } else {
-    ToggleMenuItem("menu");
-    ShowMenuPanel();
-  }
-}
-
 void MenuToggler::OnDisable() {
   ShowMenuPanel();
   Show(LanguagePanel, false);

@@ -15,8 +15,10 @@
 // asked to leave —: the failure is logged, the law music comes back and the menu shows again
 // with the confirm button interactive, so the player can try again.
 //
-// The back key (Escape, a controller's B) steps back out of what is open: the restart's
-// confirmation or a page of the menu back to the menu panel, the menu panel out of the menu.
+// The back key (Escape, a controller's B) steps back out of what is open through the panels'
+// own keys (ButtonKeys on each panel naming its close button, see platform/button_keys.h): the
+// restart's confirmation or a page of the menu back to the menu panel, the menu panel out of the
+// menu.
 //
 // Scene settings: "CardScreen", "UIMenuScreen", "MenuContainer", "MenuPanel", "LanguagePanel",
 // "CreditsPanel", "RestartPanel", "DebugPanel" (objects; any may be left out), "restartConfirmBtn"
@@ -87,7 +89,6 @@ class MenuToggler : public Kelo::Platform::Component {
  protected:
   void Load(Kelo::Platform::Settings& settings) override;
   void Start() override;
-  void Update() override;
   void OnDisable() override;
 
  private:

@@ -57,8 +57,19 @@ json Slider(const std::string& name, float y) {
   return At(Ui(name, {{{"type", "Image"}}, {{"type", "Slider"}, {"value", 0.5}}}), 190, y, 700, 40);
 }
 
-// The game scene of the flow tests with a menu: the menu's panels, the sliders at the
-// design's places, the language panel with a translated title, and the play button.
+// A panel's close button, which the back key presses (ButtonKeys on the panel, as the menu's
+// prefab has them).
+json CloseButton(const std::string& name, json binding) {
+  return Ui(name, {{{"type", "Image"}}, {{"type", "Button"}, {"onClick", {std::move(binding)}}}});
+}
+json BackKeys(const std::string& button, bool confirmToo = false) {
+  json keys = {{"type", "ButtonKeys"}, {"back", std::string(kMenu) + "/" + button}};
+  if (confirmToo) keys["confirm"] = keys["back"];
+  return keys;
+}
+
+// The game scene of the flow tests with a menu: the menu's panels with their keys, the sliders
+// at the design's places, the language panel with a translated title, and the play button.
 json MenuScene() {
   json scene = GameScene();
   const std::string menu = kMenu;
@@ -83,20 +94,24 @@ json MenuScene() {
         {"musicSlider", menu + "/Container/Panel/Music"},
         {"sfxSlider", menu + "/Container/Panel/Effects"}}},
       {Stretch("Container", json::array(),
-               {Stretch("Panel", json::array(),
+               {Stretch("Panel", {BackKeys("Container/Panel/Close")},
                         {TextObject("Version"), Slider("Music", 990), Slider("Effects", 1140),
-                         Ui("LanguageRow", {{{"type", "Text"}}, {{"type", "TextTranslator"}, {"key", "menu.language"}}})}),
+                         Ui("LanguageRow", {{{"type", "Text"}}, {{"type", "TextTranslator"}, {"key", "menu.language"}}}),
+                         CloseButton("Close", Binding("CloseMenu"))}),
                 Stretch("Credits", json::array(), json::array(), false)}),
        Stretch("Language",
                {{{"type", "LanguageSelector"},
                  {"languages", {"it", "en"}},
-                 {"marks", {menu + "/Language/MarkIt", menu + "/Language/MarkEn"}}}},
+                 {"marks", {menu + "/Language/MarkIt", menu + "/Language/MarkEn"}}},
+                BackKeys("Language/Close")},
                {Ui("MarkIt"), Ui("MarkEn"),
-                Ui("Title", {{{"type", "Text"}}, {{"type", "TextTranslator"}, {"key", "menu.language"}}})},
+                Ui("Title", {{{"type", "Text"}}, {{"type", "TextTranslator"}, {"key", "menu.language"}}}),
+                CloseButton("Close", Binding("ToggleMenuItem", "menu"))},
                false),
-       Stretch("Restart", json::array(),
+       Stretch("Restart", {BackKeys("Restart/Cancel", true)},
                {Ui("Confirm",
-                   {{{"type", "Image"}}, {{"type", "Button"}, {"onClick", {Binding("ConfirmRestart", true)}}}})},
+                   {{{"type", "Image"}}, {{"type", "Button"}, {"onClick", {Binding("ConfirmRestart", true)}}}}),
+                CloseButton("Cancel", Binding("ConfirmRestart", false))},
                false),
        Stretch("Debug", json::array(), json::array(), false)},
       false);
@@ -148,6 +163,13 @@ class MenuTest : public FlowTest {
     Frame();
   }
   MenuToggler& menu() { return Get<MenuToggler>(kMenu); }
+  // One frame in which `key` goes down.
+  void Press(SDL_Keycode key) {
+    engine.input().BeginFrame();
+    engine.input().Handle(Kelo::Platform::Testing::KeyDown(key));
+    Frame();
+    engine.input().BeginFrame();
+  }
   bool Shown(const std::string& path) { return Object(std::string(kMenu) + "/" + path).activeInHierarchy(); }
   float Decibels(const std::string& channel) { return mixer.GetVolume(channel).value_or(NAN); }
 
@@ -186,14 +208,7 @@ TEST_F(MenuTest, EachItemShowsExactlyItsPanelAndTheMenuReopensOnItsFirstPage) {
 // panel, the menu panel out of the menu.
 TEST_F(MenuTest, TheBackKeyStepsOutOfTheOpenPanelThenOutOfTheMenu) {
   OpenMenu();
-  const auto back = [&] {
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_ESCAPE;
-    engine.input().BeginFrame();
-    engine.input().Handle(key);
-    Frame();
-  };
+  const auto back = [&] { Press(SDLK_ESCAPE); };
   menu().ToggleMenuItem("language");
   back();
   EXPECT_TRUE(Shown("Container/Panel"));
@@ -204,6 +219,16 @@ TEST_F(MenuTest, TheBackKeyStepsOutOfTheOpenPanelThenOutOfTheMenu) {
   EXPECT_FALSE(Shown("Restart"));
   back();
   EXPECT_FALSE(Object(kMenu).activeSelf()) << "the menu panel's back closes the menu";
+}
+
+// Enter on the restart's confirmation answers "no": a key pressed by habit never ends a match.
+TEST_F(MenuTest, EnterOnTheRestartsConfirmationKeepsTheMatch) {
+  OpenMenu();
+  menu().OnRestartItemClicked();
+  Press(SDLK_RETURN);
+  EXPECT_FALSE(Shown("Restart"));
+  EXPECT_TRUE(Shown("Container/Panel"));
+  EXPECT_FALSE(menu().restarting());
 }
 
 TEST_F(MenuTest, ClosingTheMenuGivesTheCardBackOnlyWhenThePlayButtonHasLanded) {

@@ -4,7 +4,6 @@
 #include "platform/image.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "view/death/death_texts.h"
 
 namespace ZeltViewGraphics {
 
@@ -50,21 +49,8 @@ ZeltUtility::Task<void> AchievementElement::MarkAsAccomplished() {
 }
 
 ZeltUtility::Task<void> AchievementElement::TranslateAchievementElement() {
-  const std::string id = achievementId_;
-  auto name = Translate(id + ".n");
-  const std::string title = co_await std::move(name);
-  if (achievementName) achievementName->SetText(title);
-  HideLines();
-  if (isAccomplished_) {
-    auto describe = AddDescription(id);
-    co_await std::move(describe);
-    co_return;
-  }
-  auto teaser = Translate(id + ".t");
-  const std::string tip = co_await std::move(teaser);
-  if (tip.empty()) co_return;
-  if (tooltipText) tooltipText->SetText(tip);
-  if (tooltip) tooltip->SetActive(true);
+  auto texts = TranslateRow(achievementId_, achievementName, isAccomplished_, false);
+  co_await std::move(texts);
 }
 
 }  // namespace ZeltViewGraphics

@@ -22,6 +22,7 @@
 #include "platform/games_service_manager.h"
 #include "platform/image.h"
 #include "platform/scene_builder.h"
+#include "platform/ui_test_support.h"
 #include "transitions/screen_manager_behaviour.h"
 #include "view/flow/flow_test_support.h"
 #include "view/flow/game_events.h"
@@ -57,7 +58,7 @@ class AchievementsTest : public FlowTest {
         {"name": "clerk", "styles": ["default"], "muteDiscoverNotification": true},
         {"name": "rb", "styles": ["default"], "Category": "Reboot"},
         {"name": "robot", "styles": ["default"], "Category": "Gameover"}])");
-    for (const char* name : {"achievement_row", "stamp", "stamp_style_page", "achievement_button"})
+    for (const char* name : {"achievement_row", "stamp", "stamp_style_page"})
       Copy(name);
     // The screen's prefab, reading the databases above.
     json screen = *Kelo::Platform::ReadJsonFile((kPrefabs / "achievements.json").string());
@@ -80,7 +81,21 @@ class AchievementsTest : public FlowTest {
     content.folder.WriteFile("scenes/prefabs/" + name + ".json", text.str());
   }
 
-  // GameScene() with the achievements screen, its bar button and the stamps' handler.
+  // The bar as the achievements screen reaches it: its button with the beacon, and the play
+  // button, which takes the screen back to the card.
+  static json Bar() {
+    const auto onClick = [](const char* operation) {
+      return json{{"type", "Button"},
+                  {"onClick",
+                   {{{"target", "Screens/Achievements"}, {"component", "AchievementsScreen"}, {"operation", operation}}}}};
+    };
+    return Ui("BackgroundLayer", json::array(),
+              {Ui("AchievementButton", {{{"type", "Image"}}, onClick("Toggle")},
+                  {Ui("Beacon", {{{"type", "Image"}}}, json::array(), false)}),
+               Ui("PlayDock", json::array(), {Ui("PlayButton", {{{"type", "Image"}}, onClick("ActivateCardScreen")})})});
+  }
+
+  // GameScene() with the achievements screen, the bar and the stamps' handler.
   void Start() {
     json scene = GameScene();
     for (auto& object : scene["objects"]) {
@@ -95,8 +110,7 @@ class AchievementsTest : public FlowTest {
       if (object["name"] == "Game") object["children"].push_back({{"prefab", "stamps_handler"}});
       if (object["name"] == "UI") {
         object["children"].push_back({{"prefab", "achievements"}});
-        object["children"].push_back(
-            Ui("BackgroundLayer", json::array(), {{{"prefab", "achievement_button"}}}));
+        object["children"].push_back(Bar());
       }
       if (object["name"] == "Screens") {
         object["children"].push_back(
@@ -215,6 +229,33 @@ TEST_F(AchievementsTest, PastOnlyCardsAreGreyExceptTheGameOverCard) {
   stamps().CloseInfoPanel();
   Run(20);
   EXPECT_FALSE(Object("UI/Achievements/Screen/InfoPanel").activeSelf());
+}
+
+// Escape (or a controller's B) closes the info panel first, then takes the screen back to the
+// card as the bar's play button does.
+TEST_F(AchievementsTest, TheBackKeyClosesTheInfoPanelThenTheScreen) {
+  Start();
+  auto root = keeper().GetGameState();
+  root->Character("clerk")->PastHistory()->SetAsSeen();
+  root->CharacterLog()->PastHistory()->NewEntry(std::string("clerk:default"), 0, false);
+  Reinitialize();
+  Open();
+  sections().OnSectionBtnClick("characters");
+  stamps().ShowInfoPanel("clerk");
+  Run(20);
+  const auto back = [&](SDL_Event event) {
+    engine.input().BeginFrame();
+    engine.input().Handle(event);
+    Frame();
+    engine.input().BeginFrame();  // the key went down in one frame only
+    Run(50);
+  };
+  back(Kelo::Platform::Testing::KeyDown(SDLK_ESCAPE));
+  EXPECT_FALSE(Object("UI/Achievements/Screen/InfoPanel").activeSelf());
+  EXPECT_TRUE(screen().shown()) << "one key, one panel";
+  back(Kelo::Platform::Testing::ControllerButtonDown(SDL_CONTROLLER_BUTTON_B));
+  EXPECT_FALSE(screen().shown());
+  EXPECT_TRUE(Get<ZeltTransitionEngine::ScreenManagerBehaviour>("Systems").screenManager.IsOn("CardScreen"));
 }
 
 TEST_F(AchievementsTest, DiscoveriesAreFreshOncePerRoundAndAMutedOneMakesNoSound) {

@@ -27,4 +27,26 @@ ZeltUtility::Task<void> MilesoneElement::AddDescription(std::string id) {
   if (description) description->SetActive(true);
 }
 
+ZeltUtility::Task<void> MilesoneElement::TranslateRow(std::string id, Kelo::Platform::Ref<Kelo::Platform::Text> name,
+                                                      bool accomplished, bool teaserFallsBackToDescription) {
+  auto lookup = Translate(id + ".n");
+  const std::string title = co_await std::move(lookup);
+  if (name) name->SetText(title);
+  HideLines();
+  if (accomplished) {
+    auto describe = AddDescription(id);
+    co_await std::move(describe);
+    co_return;
+  }
+  auto teaser = Translate(id + ".t");
+  std::string tip = co_await std::move(teaser);
+  if (tip.empty() && teaserFallsBackToDescription) {
+    auto fallback = Translate(id + ".d");
+    tip = co_await std::move(fallback);
+  }
+  if (tip.empty()) co_return;
+  if (tooltipText) tooltipText->SetText(tip);
+  if (tooltip) tooltip->SetActive(true);
+}
+
 }  // namespace ZeltViewGraphics

@@ -28,6 +28,11 @@ class MilesoneElement : public Kelo::Platform::Component {
 
   // Shows the translation of `id` + ".d" as the description, when it is not empty.
   ZeltUtility::Task<void> AddDescription(std::string id);
+  // The row's texts for `id`: the translation of ".n" on `name`, then the lines: accomplished,
+  // the description; otherwise the teaser (".t") as the tooltip — or, when the teaser is empty
+  // and `teaserFallsBackToDescription`, the description's text — and no line when it is empty.
+  ZeltUtility::Task<void> TranslateRow(std::string id, Kelo::Platform::Ref<Kelo::Platform::Text> name,
+                                       bool accomplished, bool teaserFallsBackToDescription);
 
  protected:
   void Load(Kelo::Platform::Settings& settings) override;

@@ -5,7 +5,6 @@
 #include "platform/image.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "view/death/death_texts.h"
 
 namespace ZeltViewGraphics {
 
@@ -50,25 +49,8 @@ ZeltUtility::Task<void> MissionElement::SetData(ZeltViewModel::MissionData missi
 }
 
 ZeltUtility::Task<void> MissionElement::TranslateMission() {
-  const std::string id = missionId_;
-  auto name = Translate(id + ".n");
-  const std::string title = co_await std::move(name);
-  if (missionName) missionName->SetText(title);
-  HideLines();
-  if (isAccomplished_) {
-    auto describe = AddDescription(id);
-    co_await std::move(describe);
-    co_return;
-  }
-  auto teaser = Translate(id + ".t");
-  std::string tip = co_await std::move(teaser);
-  if (tip.empty()) {
-    auto fallback = Translate(id + ".d");
-    tip = co_await std::move(fallback);
-  }
-  if (tip.empty()) co_return;
-  if (tooltipText) tooltipText->SetText(tip);
-  if (tooltip) tooltip->SetActive(true);
+  auto texts = TranslateRow(missionId_, missionName, isAccomplished_, true);
+  co_await std::move(texts);
 }
 
 ZeltUtility::Task<void> MissionElement::MarkAsAccomplished() {
