@@ -10,7 +10,7 @@
 //   memory-growth        resident memory after 300 answers / after 30
 //   memory-300-mib       resident memory after 300 answers, MiB
 // Prints "target" lines for scripts/bench.sh; exits 2 when one is missed. `screen_bench frame`
-// measures the first figure only.
+// measures the first figure only, `screen_bench hitch` the first two.
 #include <time.h>
 #include <unistd.h>
 
@@ -117,8 +117,10 @@ double FullScreenQuadMs(SDL_Renderer* sdl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "frame" alone: only the held-card frame (for profiling it).
-  const bool frameOnly = argc > 1 && std::string(argv[1]) == "frame";
+  // "frame" alone: only the held-card frame (for profiling it); "hitch": the frame and the
+  // answers' hitch, without the long run for the memory figures.
+  const std::string only = argc > 1 ? argv[1] : "";
+  const bool frameOnly = only == "frame";
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ScratchFolders folders;
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
   std::snprintf(detail, sizeof detail, "slowest %.2f ms, median %.2f ms over %zu frames of 50 answers", slowest,
                 median, answering.size());
   ok &= KeloBench::ReportTarget("answer-hitch", slowest / median, 2.0, detail);
+  if (only == "hitch") return ok ? 0 : 2;
 
   Play(runner, R"([{"play": 250, "policy": "random"}])", frames);
   const double memory300 = ResidentMiB();

@@ -29,6 +29,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -44,9 +45,11 @@
 #include "persistence/save_system.h"
 #include "platform/app.h"
 #include "platform/component_registry.h"
+#include "platform/font_cache.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
+#include "platform/sprite_preload.h"
 #include "monkey.h"
 #include "round_log.h"
 #include "runtime/preferences.h"
@@ -84,6 +87,19 @@ void RegisterGameComponents(Kelo::Platform::ComponentRegistry& registry) {
   KeloPageSlider::RegisterPageSliderComponents(registry);
   ZeltAudio::RegisterAudioComponents(registry);
   ZeltViewGraphics::RegisterViewComponents(registry);
+}
+
+// The first scene's pictures, decoded from now on beside the rest of the start; none when its
+// file cannot be read (the content check reports that).
+std::vector<std::string> FirstScenePictures(const std::filesystem::path& content,
+                                            const std::string& scene) {
+  try {
+    const auto document =
+        Kelo::Platform::ReadJsonFile((content / "scenes" / (scene + ".json")).string());
+    return Kelo::Platform::SpritePrefetch::SceneSprites(*document);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 bool WriteReport(const nlohmann::ordered_json& report, const std::string& file) {
@@ -192,6 +208,15 @@ int main(int argc, char** argv) {
       std::cerr << "kelo: no --scene given and no scenes/build.json in " << content << "\n";
       return 2;
     }
+    // The first frame's pictures and the system's fonts load on threads of their own while the
+    // content is checked and SDL starts, so the first frame does not wait for each in turn.
+    const std::string firstScene = !scene.empty() ? scene : options.buildList.front();
+    Kelo::Platform::SpritePrefetch pictures(
+        options.contentRoot,
+        Kelo::Platform::SceneManager::IsPlainName(firstScene)
+            ? FirstScenePictures(options.contentRoot, firstScene)
+            : std::vector<std::string>{});
+    std::jthread fonts([] { Kelo::Platform::FontCache::LoadSystemFonts(); });
     // Broken scene content stops the game here, before a window opens, with every file named.
     const auto problems = KeloApp::CheckSceneContent(
         options.contentRoot, scene.empty() ? options.buildList : std::vector<std::string>{scene},
@@ -210,6 +235,7 @@ int main(int argc, char** argv) {
       app.engine().scenes().Load(0);
     else
       app.engine().scenes().Load(scene);
+    pictures.AdoptInto(app.renderer());
 
     if (monkey > 0) {
       KeloApp::ScriptRunner runner(app, {touch, seed.value_or(0)});

@@ -1,9 +1,30 @@
 #include "platform/font_cache.h"
 
+#include <mutex>
+
 #include <fontconfig/fontconfig.h>
 #include <spdlog/spdlog.h>
 
 namespace Kelo::Platform {
+
+namespace {
+
+// The process's one configuration, kept to the end (the fonts it lists do not change while a
+// game runs). Matching takes the lock: fontconfig's own locking differs between versions.
+std::mutex gFontConfigMutex;
+std::once_flag gFontConfigLoaded;
+FcConfig* gFontConfig = nullptr;
+
+FcConfig* SystemFonts() {
+  std::call_once(gFontConfigLoaded, [] { gFontConfig = FcInitLoadConfigAndFonts(); });
+  return gFontConfig;
+}
+
+}  // namespace
+
+void FontCache::LoadSystemFonts() {
+  SystemFonts();
+}
 
 FontCache::~FontCache() {
   if (!TTF_WasInit()) return;  // fonts died with TTF_Quit already
@@ -13,8 +34,9 @@ FontCache::~FontCache() {
 
 std::string FontCache::FindFile(std::string_view family, bool bold) {
   std::string result;
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcConfig* config = SystemFonts();
   if (!config) return result;
+  const std::lock_guard<std::mutex> lock(gFontConfigMutex);
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY,
                      reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
@@ -30,7 +52,6 @@ std::string FontCache::FindFile(std::string_view family, bool bold) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
   return result;
 }
 

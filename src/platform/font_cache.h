@@ -3,7 +3,12 @@
 //
 // Expects TTF_Init to have been called (the app does) before the first Get. A family that
 // fontconfig cannot resolve to a file, or a file SDL_ttf cannot open, is reported once as a
-// warning and yields nullptr. Thread: main only.
+// warning and yields nullptr. Thread: main only, except the static FindFile and
+// LoadSystemFonts, which any thread may call.
+//
+// Fontconfig's view of the installed fonts is loaded once per process (several milliseconds:
+// it reads every font folder's cache) and shared by every lookup after it; LoadSystemFonts
+// loads it ahead, off the main thread at start, so the first text drawn does not pay for it.
 #pragma once
 
 #include <map>
@@ -28,6 +33,9 @@ class FontCache {
 
   // The file fontconfig picks for a family and weight; empty when none.
   static std::string FindFile(std::string_view family, bool bold);
+  // Loads fontconfig's configuration now unless it is loaded already; returns at once when it
+  // is. Blocks while another thread loads it.
+  static void LoadSystemFonts();
 
  private:
   std::map<std::tuple<std::string, bool>, std::string> files_;

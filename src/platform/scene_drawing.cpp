@@ -110,6 +110,9 @@ void DrawScenes(Engine& engine, Renderer& renderer) {
     renderer.Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
   for (const DrawItem& item : items) {
     if (item.state.clip && (item.state.clip->w <= 0 || item.state.clip->h <= 0)) continue;
+    // A group faded out entirely shows nothing of what it holds, in either blend: drawing it
+    // anyway costs a faded-out card's mesh a whole pass over its pixels.
+    if (item.state.alpha <= 0) continue;
     renderer.SetClip(item.state.clip);
     item.drawable->Draw(renderer, item.state);
   }

@@ -31,7 +31,8 @@ void CollectDrawItems(Engine& engine, std::vector<DrawItem>& out);
 Affine2 ObjectToScreen(Engine& engine, const GameObject& object);
 
 // Clears the screen to the main camera's background (black without one; not at all when the
-// first drawable covers the screen opaquely) and draws everything.
+// first drawable covers the screen opaquely) and draws everything, except what a fading group
+// has made wholly transparent (alpha 0).
 void DrawScenes(Engine& engine, Renderer& renderer);
 
 }  // namespace Kelo::Platform
