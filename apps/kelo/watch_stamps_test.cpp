@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using KeloApp::ContentWatcher;
 
-void Write(const fs::path& file, const std::string& text) {
+void WriteWatched(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
@@ -30,9 +30,9 @@ void Touch(const fs::path& file, int secondsLater) {
 class ContentWatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Write(root() / "i18n" / "en.json", R"({"a": "one"})");
-    Write(root() / "config" / "base.json", "{}");
-    Write(root() / "scenes" / "art" / "face.svg", "<svg/>");
+    WriteWatched(root() / "i18n" / "en.json", R"({"a": "one"})");
+    WriteWatched(root() / "config" / "base.json", "{}");
+    WriteWatched(root() / "scenes" / "art" / "face.svg", "<svg/>");
   }
   fs::path root() const { return folder_.root(); }
   std::vector<fs::path> roots() const {
@@ -48,7 +48,7 @@ TEST_F(ContentWatcherTest, HandsOnTheChangedSetOnceTheFilesAreQuiet) {
   EXPECT_TRUE(watcher.TakeChanges().empty()) << "the files at start are the baseline";
 
   // An editor's save: the text, then its stamp again, then a second file of the same save.
-  Write(root() / "i18n" / "en.json", R"({"a": "two!"})");
+  WriteWatched(root() / "i18n" / "en.json", R"({"a": "two!"})");
   watcher.Poll(100);
   Touch(root() / "i18n" / "en.json", 2);
   watcher.Poll(200);
@@ -66,9 +66,9 @@ TEST_F(ContentWatcherTest, HandsOnTheChangedSetOnceTheFilesAreQuiet) {
 
 TEST_F(ContentWatcherTest, AddedAndRemovedFilesAreChanges) {
   ContentWatcher watcher(roots(), {.pollMs = 100, .quietMs = 100});
-  Write(root() / "scenes" / "art" / "new.svg", "<svg/>");
+  WriteWatched(root() / "scenes" / "art" / "new.svg", "<svg/>");
   fs::remove(root() / "scenes" / "art" / "face.svg");
-  Write(root() / "db" / "unwatched.json", "{}");
+  WriteWatched(root() / "db" / "unwatched.json", "{}");
   watcher.Poll(0);
   watcher.Poll(100);
   EXPECT_EQ(watcher.TakeChanges(), (std::vector<fs::path>{root() / "scenes" / "art" / "face.svg",
@@ -77,7 +77,7 @@ TEST_F(ContentWatcherTest, AddedAndRemovedFilesAreChanges) {
 
 TEST_F(ContentWatcherTest, ChangesWithTheSameSizeAreSeenByTheirTime) {
   const auto before = KeloApp::ReadStamps(roots());
-  Write(root() / "i18n" / "en.json", R"({"a": "owt"})");  // same size as "one"
+  WriteWatched(root() / "i18n" / "en.json", R"({"a": "owt"})");  // same size as "one"
   Touch(root() / "i18n" / "en.json", 5);
   EXPECT_EQ(KeloApp::ChangedFiles(before, KeloApp::ReadStamps(roots())),
             std::vector<fs::path>{root() / "i18n" / "en.json"});
@@ -87,7 +87,7 @@ TEST_F(ContentWatcherTest, ChangesWithTheSameSizeAreSeenByTheirTime) {
 TEST_F(ContentWatcherTest, TheWorkerDeliversAChangeOnItsOwn) {
   ContentWatcher watcher(roots(), {.pollMs = 20, .quietMs = 60});
   watcher.Start();
-  Write(root() / "i18n" / "es.json", "{}");
+  WriteWatched(root() / "i18n" / "es.json", "{}");
   std::vector<fs::path> changes;
   for (int i = 0; i < 250 && changes.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
