@@ -101,9 +101,8 @@ ContentPart PartOf(const fs::path& contentRoot, const fs::path& file) {
   if (top == "i18n") return file.extension() == ".json" ? ContentPart::Texts : ContentPart::Other;
   if (top == "db") return file.extension() == ".json" ? ContentPart::Databases : ContentPart::Other;
   if (top == "scenes") {
-    if (file.extension() != ".json") return file.extension() == ".md" ? ContentPart::Other : ContentPart::Art;
-    // The art sheets list pictures to preload; they are read with the art.
-    return file.filename().string().rfind("art_sheet", 0) == 0 ? ContentPart::Art : ContentPart::Scenes;
+    if (file.extension() == ".json") return ContentPart::Scenes;  // the art sheets are scenes too
+    return file.extension() == ".md" ? ContentPart::Other : ContentPart::Art;
   }
   return ContentPart::Other;
 }

@@ -55,7 +55,8 @@ TEST_F(WatchContentTest, TellsEachFileItsPart) {
       {"i18n/en.json", ContentPart::Texts},              {"i18n/README.md", ContentPart::Other},
       {"db/missions.json", ContentPart::Databases},     {"scenes/game.json", ContentPart::Scenes},
       {"scenes/prefabs/card.json", ContentPart::Scenes}, {"scenes/art/card.svg", ContentPart::Art},
-      {"scenes/art_sheet_ui.json", ContentPart::Art},    {"audio/sounds/a.ogg", ContentPart::Other},
+      {"scenes/art/ui/panel.png", ContentPart::Art},       {"scenes/STYLE.md", ContentPart::Other},
+      {"scenes/art_sheet_ui.json", ContentPart::Scenes},    {"audio/sounds/a.ogg", ContentPart::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(KeloApp::PartOf(root(), root() / c.file), c.part) << c.file;
 }
