@@ -1,5 +1,7 @@
 #include "watch_session.h"
 
+#include <chrono>
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <set>
@@ -197,6 +199,11 @@ void WatchSession::RedrawCard(bool databases) {
 }
 
 void WatchSession::Handle(const std::vector<fs::path>& files) {
+  const auto began = std::chrono::steady_clock::now();
+  // The main thread's time for the check and the reload: the frame it lands in is that late.
+  const auto took = [&began] {
+    return std::round(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+  };
   ++handled_;
   nlohmann::ordered_json entry = nlohmann::ordered_json::object();
   entry["files"] = nlohmann::ordered_json::array();
@@ -233,6 +240,7 @@ void WatchSession::Handle(const std::vector<fs::path>& files) {
     ShowProblems(problems);
     entry["result"] = "broken";
     entry["problems"] = problems;
+    entry["ms"] = took();
     reloads_.push_back(std::move(entry));
     return;
   }
@@ -250,6 +258,7 @@ void WatchSession::Handle(const std::vector<fs::path>& files) {
     done.push_back("Scene files checked: they take effect when their scene loads next");
   entry["result"] = "applied";
   entry["done"] = done;
+  entry["ms"] = took();
   reloads_.push_back(std::move(entry));
   for (const auto& line : done) ZeltUtility::LogInformation("Live reload: " + line);
   if (done.empty()) {

@@ -88,7 +88,9 @@ class WatchSession {
   // How many change sets have been handled (taken, or shown as broken).
   long handled() const { return handled_; }
   const WatchOverlay& overlay() const { return overlay_; }
-  // {"overlay": text or null, "broken": bool, "reloads": [each handled set]}.
+  // {"overlay": text or null, "broken", "handled", "answers_recorded", "reloads": [each handled
+  // set: "files", "result" ("applied" or "broken"), "problems" or "done", "replay" after a
+  // rebuild, "ms" the main thread's time for it]}.
   nlohmann::ordered_json Report() const;
 
   // One frame's work: the match adopted, the changes taken. Called by the frame hook; tests
