@@ -62,7 +62,7 @@ TEST(KeloCliTest, VersionAndHelpAnswerWithoutStartingTheGame) {
   EXPECT_EQ(r.out, "kelo " KELO_VERSION "\n") << "the project's version";
   r = KeloOut("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* option : {"--version", "--script", "--content", "--data-dir"})
+  for (const char* option : {"--version", "--script", "--content", "--data-dir", "--watch"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   EXPECT_NE(r.out.find(KELO_CONTENT_DIR_DEFAULT), std::string::npos)
       << "the build tree's kelo names the source tree's content:\n" << r.out;

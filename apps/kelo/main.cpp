@@ -6,6 +6,7 @@
 //   kelo --scene demo --frames 60 --screenshot demo.png
 //   kelo --script steps.json --report report.json --seed 7 --data-dir /tmp/d --headless
 //   kelo --monkey 20000 --seed 3 --data-dir /tmp/d --headless --report monkey.json
+//   kelo --watch --content content
 //
 // The content folder is --content, else the environment variable KELO_CONTENT_DIR, else the
 // installed share/kelo/content beside the executable, else the source tree's content folder
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +60,9 @@
 #include "transitions/transitions_components.h"
 #include "view/card/dice_roll_controller.h"
 #include "view/view_components.h"
+#include "watch_replay.h"
+#include "watch_scratch.h"
+#include "watch_session.h"
 
 namespace {
 
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
   bool touch = false;
   long monkey = 0;
   std::string roundLog;
+  bool watch = false;
   cli.add_option("--scene", scene, "Scene to run (content/scenes/NAME.json)")
       ->check([](const std::string& name) {
         return Kelo::Platform::SceneManager::IsPlainName(name)
@@ -165,6 +171,10 @@ int main(int argc, char** argv) {
       ->excludes("--script");
   cli.add_option("--round-log", roundLog,
                  "Append each round the game reaches to this file as it happens (for kill tests)");
+  cli.add_flag("--watch", watch,
+               "Take the content folder's changes while the game runs (check, show problems, reload "
+               "texts and art, rebuild the rules and replay the match); plays on a scratch data "
+               "folder unless --data-dir is given");
   CLI11_PARSE(cli, argc, argv);
 
   std::vector<KeloApp::Step> steps;
@@ -178,8 +188,18 @@ int main(int argc, char** argv) {
   }
 
   try {
+    // Declared before the app, so removed after its last save.
+    std::optional<KeloApp::ScratchFolder> scratch;
+    std::filesystem::path generated = location.generated;
+    if (watch) {
+      scratch.emplace();
+      if (dataDir.empty()) dataDir = (scratch->path() / "data").string();
+      if (configDir.empty()) configDir = (scratch->path() / "config").string();
+      generated = scratch->path() / "asset";
+      if (!seed) seed = std::random_device{}();
+    }
     MoveFolder("KELO_CONTENT_DIR", content);
-    MoveFolder("KELO_GENERATED_DIR", location.generated.string());
+    MoveFolder("KELO_GENERATED_DIR", generated.string());
     MoveFolder("KELO_DATA_DIR", dataDir);
     MoveFolder("KELO_CONFIG_DIR", configDir);
     if (!lang.empty()) {
@@ -193,6 +213,17 @@ int main(int argc, char** argv) {
       ZeltCardKeloGame::KeloGameState::Rand().Seed(seed.value_or(0) + 1);
       ZeltViewGraphics::DiceRollController::SetSeed(
           static_cast<std::uint32_t>(seed.value_or(0) + 2));
+    }
+    // The watched game starts from the documents as they are, not from the build's asset.
+    const KeloApp::GeneratorStates assetBuild = KeloApp::GeneratorStates::Now();
+    if (watch) {
+      try {
+        KeloApp::PrepareWatchedAsset(content, generated, assetBuild);
+      } catch (const std::exception& e) {
+        std::cerr << "kelo: " << e.what() << "\n";
+        return 2;
+      }
+      std::cerr << "kelo: watching " << content << " (seed " << *seed << ", saves in " << dataDir << ")\n";
     }
 
     Kelo::Platform::AppOptions options;
@@ -229,6 +260,13 @@ int main(int argc, char** argv) {
     RegisterGameComponents(app.engine().registry());
     std::optional<KeloApp::RoundLog> rounds;
     if (!roundLog.empty()) rounds.emplace(app.engine(), roundLog);
+    std::optional<KeloApp::WatchSession> watching;
+    if (watch)
+      watching.emplace(app.engine(), KeloApp::WatchOptions{.contentRoot = options.contentRoot,
+                                                           .buildList = options.buildList,
+                                                           .registerComponents = RegisterGameComponents,
+                                                           .assetFolder = generated,
+                                                           .assetBuild = assetBuild});
     // A save still on its way to the disk when the window closes is finished first.
     app.SetClosingWork([] { return ZeltUtility::SaveSystem::Shared().WritesInProgress() > 0; });
     if (scene.empty())

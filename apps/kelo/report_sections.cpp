@@ -10,6 +10,8 @@ nlohmann::ordered_json ReadDebugReport(Kelo::Platform::Engine& engine);  // repo
 nlohmann::ordered_json ReadBadges(Kelo::Platform::Engine& engine);  // report_badges.cpp
 nlohmann::ordered_json ReadStamps(Kelo::Platform::Engine& engine);  // report_stamps.cpp
 nlohmann::ordered_json ReadRoadmapReport(Kelo::Platform::Engine& engine);  // report_roadmap.cpp
+nlohmann::ordered_json ReadCardReport(Kelo::Platform::Engine& engine);  // report_card.cpp
+nlohmann::ordered_json ReadWatchReport(Kelo::Platform::Engine& engine);  // report_watch.cpp
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr ReportSection kSections[] = {
     {"badges", &ReadBadges},
     {"stamps", &ReadStamps},
     {"roadmap", &ReadRoadmapReport},
+    {"card", &ReadCardReport},
+    {"watch", &ReadWatchReport},
 };
 
 }  // namespace

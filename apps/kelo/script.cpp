@@ -77,13 +77,13 @@ class StepReader {
     const auto has = [&](const char* key) { return object_.contains(key); };
     int kinds = 0;
     for (const char* key : {"wait", "until", "down", "move", "up", "drag", "tap", "key", "answer",
-                            "play", "type", "lang", "shot"})
+                            "play", "type", "lang", "shot", "edit", "snapshot"})
       kinds += has(key) ? 1 : 0;
     if (kinds == 0)
       Fail(object_.empty() ? std::string("an empty step")
                            : "unknown step \"" + object_.begin().key() +
                                  "\" (the steps are wait, until, down, move, up, drag, tap, key, "
-                                 "answer, play, type, lang, shot)");
+                                 "answer, play, type, lang, shot, edit, snapshot)");
     if (kinds > 1) Fail("more than one step kind");
 
     if (has("wait")) {
@@ -101,6 +101,8 @@ class StepReader {
         step.condition = Step::Condition::Dice;
       } else if (what == "death") {
         step.condition = Step::Condition::Death;
+      } else if (what == "reload") {
+        step.condition = Step::Condition::Reload;
       } else if (what.starts_with("screen:") && what.size() > 7) {
         step.condition = Step::Condition::Screen;
         step.name = what.substr(7);
@@ -108,7 +110,8 @@ class StepReader {
         step.condition = Step::Condition::Scene;
         step.name = what.substr(6);
       } else {
-        Fail("\"until\" must be \"card\", \"dice\", \"death\", \"screen:NAME\" or \"scene:NAME\"");
+        Fail("\"until\" must be \"card\", \"dice\", \"death\", \"reload\", \"screen:NAME\" or "
+             "\"scene:NAME\"");
       }
     } else if (has("down") || has("move") || has("up")) {
       const char* key = has("down") ? "down" : has("move") ? "move" : "up";
@@ -175,6 +178,27 @@ class StepReader {
       step.name = Text("lang");
       if (step.name != "it" && step.name != "en" && step.name != "es")
         Fail("\"lang\" must be \"it\", \"en\" or \"es\"");
+    } else if (has("edit")) {
+      OnlyKeys({"edit", "replace", "text"});
+      step.kind = Step::Kind::Edit;
+      step.name = Text("edit");
+      if (has("replace") == has("text")) Fail("\"edit\" takes one of \"replace\" and \"text\"");
+      if (has("text")) {
+        if (!object_.at("text").is_string()) Fail("\"text\" must be a text");
+        step.text = object_.at("text").get<std::string>();
+        step.wholeFile = true;
+      } else {
+        const json& pair = object_.at("replace");
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string() ||
+            pair[0].get<std::string>().empty())
+          Fail("\"replace\" must be [OLD, NEW], OLD a non-empty text");
+        step.find = pair[0].get<std::string>();
+        step.text = pair[1].get<std::string>();
+      }
+    } else if (has("snapshot")) {
+      OnlyKeys({"snapshot"});
+      step.kind = Step::Kind::Snapshot;
+      step.name = Text("snapshot");
     } else {
       OnlyKeys({"shot"});
       step.kind = Step::Kind::Shot;

@@ -5,7 +5,10 @@
 //   {"until": WHAT, "timeout": MS}            wait until WHAT holds; WHAT is "card" (a card is
 //                                             shown and touchable), "dice" (the roll button is
 //                                             shown), "death" (the death screen's first button
-//                                             is interactive), "screen:NAME" or "scene:NAME"
+//                                             is interactive), "reload" (under --watch: the
+//                                             content changed by the edit steps before has been
+//                                             checked and taken, or shown as broken),
+//                                             "screen:NAME" or "scene:NAME"
 //   {"down": [X, Y]}, {"move": [X, Y]}, {"up": [X, Y]}
 //   {"drag": [[X1, Y1], [X2, Y2]], "ms": MS}  press, move evenly over MS, release
 //   {"tap": [X, Y]} or {"tap": "path/of/object"}
@@ -26,6 +29,12 @@
 //                                             which submits the field, and "\b" Backspace
 //   {"lang": "it"|"en"|"es"}
 //   {"shot": "FILE.png"}
+//   {"edit": PATH, "replace": [OLD, NEW]}     change a content file as a designer's editor does:
+//   {"edit": PATH, "text": TEXT}              the first OLD becomes NEW (a step that finds no
+//                                             OLD fails), or the whole file becomes TEXT; PATH
+//                                             is relative to the content folder, or absolute
+//   {"snapshot": NAME}                        the report's screen sections as they are now,
+//                                             kept under "snapshots" NAME
 //
 // Points are pixels of the 1080 x 1920 portrait frame, origin at the upper left, y down. Steps
 // that wait for the game ("until", "tap" by path, "answer", "play") take an optional
@@ -54,14 +63,18 @@ struct FramePoint {
 enum class Policy { Random, Cautious };
 
 struct Step {
-  enum class Kind { Wait, Until, Down, Move, Up, Drag, Tap, TapObject, Key, Answer, Play, Type, Lang, Shot };
-  enum class Condition { Card, Dice, Death, Screen, Scene };
+  enum class Kind { Wait, Until, Down, Move, Up, Drag, Tap, TapObject, Key, Answer, Play, Type, Lang, Shot,
+                    Edit, Snapshot };
+  enum class Condition { Card, Dice, Death, Reload, Screen, Scene };
 
   Kind kind = Kind::Wait;
   double ms = 0;         // wait: the time; drag: its duration
   double timeout = 0;    // until, tap by path, answer, play: game ms before giving up
   Condition condition = Condition::Card;
-  std::string name;      // screen or scene name, object path, key, typed text, language, shot file
+  std::string name;      // screen or scene name, object path, key, typed text, language, shot
+                         // file, edited file, snapshot name
+  std::string find, text;  // edit: the text replaced (empty: the whole file) and the new text
+  bool wholeFile = false;  // edit: "text" rather than "replace"
   FramePoint from, to;   // down/move/up/tap: from; drag: from and to
   int corner = 0;        // answer
   bool swipe = false;    // answer

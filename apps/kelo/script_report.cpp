@@ -75,6 +75,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
       {"result", result},
   };
   if (!failure.empty()) out["failure"] = failure;
+  if (!snapshots.empty()) out["snapshots"] = snapshots;
   if (sections.empty()) return out;
   // The screens' sections go after "deaths", before the figures and the outcome.
   nlohmann::ordered_json ordered;

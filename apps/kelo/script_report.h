@@ -16,6 +16,8 @@
 //   frame_cpu_ms  {"median", "p95", "max"} of one frame's update and draw
 //   errors        every error-level log line, in order
 //   result        "ok", "timeout" or "failed"; "failure" the message when not ok
+//   snapshots     NAME -> {"table_card", "round", then the sections} at each "snapshot" step
+//                 (only when the script has one)
 #pragma once
 
 #include <memory>
@@ -55,6 +57,7 @@ struct RunReport {
   std::vector<AnswerRecord> answers;
   std::vector<DeathRecord> deaths;
   nlohmann::ordered_json sections = nlohmann::ordered_json::object();  // key -> value, in order
+  nlohmann::ordered_json snapshots = nlohmann::ordered_json::object();  // name -> snapshot
   std::vector<double> frameCpuMs;  // one per frame
   std::vector<std::string> errors;
   std::string result = "ok";

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include <SDL.h>
@@ -17,6 +20,7 @@
 #include "runtime/task.h"
 #include "view/flow/card_manager.h"
 #include "view/flow/game_events.h"
+#include "watch_session.h"
 
 namespace KeloApp {
 
@@ -196,6 +200,14 @@ void ScriptRunner::Play(const Step& step) {
           Until([&] { return probe_.DeathButton().has_value(); }, step.timeout,
                 "an interactive button on the death screen");
           return;
+        case Step::Condition::Reload: {
+          const auto* watch = WatchSession::Current();
+          if (!watch) throw Failure{1, "the game is not watching its content (--watch)"};
+          Until([&] { return watch->handled() > handledAtEdit_; }, step.timeout,
+                "the content's change to be handled");
+          handledAtEdit_ = watch->handled();
+          return;
+        }
         case Step::Condition::Screen:
           Until([&] { return probe_.ActiveScreen() == step.name; }, step.timeout,
                 "the screen " + step.name + " (now \"" + probe_.ActiveScreen() + "\")");
@@ -265,7 +277,38 @@ void ScriptRunner::Play(const Step& step) {
     case Step::Kind::Shot:
       Shot(step.name);
       return;
+    case Step::Kind::Edit:
+      Edit(step);
+      return;
+    case Step::Kind::Snapshot: {
+      nlohmann::ordered_json snapshot{{"table_card", probe_.TableCard()}, {"round", probe_.Round()}};
+      const nlohmann::ordered_json sections = ReadReportSections(app_.engine());
+      for (const auto& [key, value] : sections.items()) snapshot[key] = value;
+      report_.snapshots[step.name] = std::move(snapshot);
+      return;
+    }
   }
+}
+
+void ScriptRunner::Edit(const Step& step) {
+  std::filesystem::path file(step.name);
+  if (file.is_relative()) file = app_.engine().contentRoot() / file;
+  std::string text = step.text;
+  if (!step.wholeFile) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Failure{1, "cannot read " + file.string()};
+    std::ostringstream old;
+    old << in.rdbuf();
+    text = old.str();
+    const auto at = text.find(step.find);
+    if (at == std::string::npos) throw Failure{1, file.string() + " has no \"" + step.find + "\""};
+    text.replace(at, step.find.size(), step.text);
+  }
+  // The changes handled so far are not this edit's: "until reload" waits for a later one.
+  if (const auto* watch = WatchSession::Current()) handledAtEdit_ = watch->handled();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw Failure{1, "cannot write " + file.string()};
 }
 
 // ---- Events ----

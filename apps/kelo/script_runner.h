@@ -99,6 +99,8 @@ class ScriptRunner {
   void Type(const std::string& text);
   void SetLanguage(const std::string& lang);
   void Shot(const std::string& file);
+  // Writes the edited content file (see script.h).
+  void Edit(const Step& step);
 
   Kelo::Platform::App& app_;
   RunnerOptions options_;
@@ -110,6 +112,7 @@ class ScriptRunner {
   std::set<std::pair<int, bool>> covered_;  // (corner, by a flick) answered by `play`
   bool pointerDown_ = false;
   FramePoint pointer_;
+  long handledAtEdit_ = 0;  // the watch's handled change sets at the last edit step
 };
 
 }  // namespace KeloApp

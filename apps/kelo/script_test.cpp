@@ -20,14 +20,17 @@ TEST(ScriptTest, ReadsEveryKindOfStep) {
     {"key": "back"},
     {"answer": 3}, {"answer": 1, "swipe": true},
     {"play": 40, "policy": "cautious"}, {"play": 2},
-    {"type": "c2\n"}, {"lang": "es"}, {"shot": "out/card.png"}
+    {"type": "c2\n"}, {"lang": "es"}, {"shot": "out/card.png"},
+    {"until": "reload", "timeout": 500}, {"edit": "i18n/en.json", "replace": ["old", "new"]},
+    {"edit": "/abs/x.json", "text": ""}, {"snapshot": "after"}
   ])");
   using K = Step::Kind;
   std::vector<K> kinds;
   for (const auto& s : steps) kinds.push_back(s.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::Wait, K::Until, K::Until, K::Until, K::Until, K::Until,
                                    K::Down, K::Move, K::Up, K::Drag, K::Tap, K::TapObject, K::Key,
-                                   K::Answer, K::Answer, K::Play, K::Play, K::Type, K::Lang, K::Shot}));
+                                   K::Answer, K::Answer, K::Play, K::Play, K::Type, K::Lang, K::Shot,
+                                   K::Until, K::Edit, K::Edit, K::Snapshot}));
   EXPECT_EQ(steps[0].ms, 250);
   EXPECT_EQ(steps[1].timeout, kDefaultUntilTimeout);
   EXPECT_EQ(steps[2].condition, Step::Condition::Dice);
@@ -51,6 +54,14 @@ TEST(ScriptTest, ReadsEveryKindOfStep) {
   EXPECT_EQ(steps[17].name, "c2\n");
   EXPECT_EQ(steps[19].name, "out/card.png");
   EXPECT_EQ(steps[14].source, R"({"answer":1,"swipe":true})") << "the step as written, in order";
+  EXPECT_EQ(steps[20].condition, Step::Condition::Reload);
+  EXPECT_EQ(steps[21].name, "i18n/en.json");
+  EXPECT_EQ(steps[21].find, "old");
+  EXPECT_EQ(steps[21].text, "new");
+  EXPECT_FALSE(steps[21].wholeFile);
+  EXPECT_TRUE(steps[22].wholeFile);
+  EXPECT_EQ(steps[22].text, "") << "a file may be emptied";
+  EXPECT_EQ(steps[23].name, "after");
 }
 
 TEST(ScriptTest, KeyStepsNameTheKeysOfTheCardAndTheWindow) {
@@ -106,6 +117,11 @@ TEST(ScriptTest, ABadScriptNamesTheStepAndWhatIsWrong) {
       {"[{\"type\": 42}]", 0, "non-empty text"},
       {"[{\"lang\": \"de\"}]", 0, "\"it\", \"en\" or \"es\""},
       {"[{\"shot\": \"a.jpg\"}]", 0, ".png"},
+      {"[{\"edit\": \"a.json\"}]", 0, "one of \"replace\" and \"text\""},
+      {"[{\"edit\": \"a.json\", \"text\": \"\", \"replace\": [\"a\", \"b\"]}]", 0, "one of"},
+      {"[{\"edit\": \"a.json\", \"replace\": [\"\", \"b\"]}]", 0, "OLD a non-empty text"},
+      {"[{\"edit\": \"a.json\", \"replace\": \"b\"}]", 0, "[OLD, NEW]"},
+      {"[{\"snapshot\": \"\"}]", 0, "non-empty text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

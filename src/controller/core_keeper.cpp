@@ -101,6 +101,7 @@ ZeltCardKeloGame::KeloGameService& CoreKeeper::Service() const {
 
 Task<void> CoreKeeper::SetResponse(std::string responseId) {
   const std::string tableCard = getTableCard();
+  if (responseObserver) responseObserver(tableCard, responseId);
   Service().CatchResponse(tableCard, responseId);
 
   const std::string newCard = getTableCard();

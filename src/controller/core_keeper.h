@@ -30,6 +30,7 @@
 // runtime/scheduler.h).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -104,6 +105,12 @@ class CoreKeeper {
   // DeleteGameState) and, while it is set, shows the notice of translation key "save_failed"
   // with {0} the folder and {1} the reason. What is on disk is then still the last good save.
   const std::optional<ZeltUtility::SaveFailure>& LastSaveError() const { return saves.LastSaveFailure(); }
+
+  // Called by SetResponse with the table card and the response just before the engine plays
+  // it, so that a tool can record the match's answers (the live-reloading game replays them on
+  // a rebuilt engine). One observer; an empty function removes it.
+  using ResponseObserver = std::function<void(const std::string& card, const std::string& responseId)>;
+  void SetResponseObserver(ResponseObserver observer) { responseObserver = std::move(observer); }
 
   // Asks the next deal to put cardid on the table (the table-card request's data).
   void ForceNextCard(const std::string& cardid);
@@ -193,6 +200,7 @@ class CoreKeeper {
   std::shared_ptr<ZeltCardKeloGame::KeloRootState> gameState;
   // The blocked set of the table card; unset until first filled.
   std::optional<OrderedSet<std::string>> blockedResponses;
+  ResponseObserver responseObserver;
 };
 
 }  // namespace ZeltController

@@ -358,6 +358,23 @@ TEST_F(CoreKeeperTest, SetResponsePlaysTheRoundAndEndsOnlyAfterTheSaveHasBeenPum
   EXPECT_EQ(Saved()->CardTable()->TableCard, "c3") << "every response saves";
 }
 
+// The observer hears each response with the card it answers, before the round is played, so a
+// response the engine refuses is heard too.
+TEST_F(CoreKeeperTest, TheResponseObserverHearsEachResponseWithTheCardItAnswers) {
+  std::vector<std::string> heard;
+  keeper.SetResponseObserver([&](const std::string& card, const std::string& response) {
+    heard.push_back(card + ":" + response + " on " + keeper.getTableCard());
+  });
+  Play("0");
+  Play("2");
+  Play("0");
+  EXPECT_THROW(Play("1"), std::runtime_error);
+  EXPECT_EQ(heard, (Strings{"c1:0 on c1", "c2:2 on c2", "c3:0 on c3", "c1:1 on c1"}));
+  keeper.SetResponseObserver({});
+  Play("0");
+  EXPECT_EQ(heard.size(), 4u);
+}
+
 TEST_F(CoreKeeperTest, AFailedResponseEndsTheTaskWithItsErrorAndSavesNothing) {
   EXPECT_THROW(Play("1"), std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(saves.GetFilePath()));

@@ -98,6 +98,10 @@ class Renderer {
   // the cached sprite as Sprite() does.
   const Texture* AdoptSprite(std::string_view path, bool greyscale, SDL_Surface* surface,
                              const std::string& error);
+  // Drops the cached sprite at `path`, in colour and in grey scale, so that the next Sprite()
+  // reads the file again (the picture changed on disk); the generation moves on when one was
+  // cached, so components look their pointers up again. Defined in renderer_forget.cpp.
+  void ForgetSprite(std::string_view path);
   // Keeps a cached sprite out of the budget's unloading (no effect when it is not cached).
   void KeepSprite(std::string_view path, bool greyscale = false);
   // Moves on after every drawn frame: unloads sprites past the budget (see above).
