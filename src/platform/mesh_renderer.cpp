@@ -96,7 +96,7 @@ void MeshRenderer::Draw(Renderer& renderer, const DrawState& state) {
       const Vec2 p = state.toScreen.Apply(mesh.vertices[i].xy());
       screen_[i] = {{p.x, p.y}, plain, {mesh.uv[i].x, 1.0f - mesh.uv[i].y}};
     }
-    renderer.DrawTriangles(texture, screen_, mesh.indices, blend);
+    renderer.DrawTriangles(texture, screen_, mesh.indices, blend, &layer_);
     return;
   }
 
@@ -121,7 +121,7 @@ void MeshRenderer::Draw(Renderer& renderer, const DrawState& state) {
     const Color added{glowColor.r * t, glowColor.g * t, glowColor.b * t, base.a};
     glow_[i] = {{p.x, p.y}, ToBytes(added), uv};
   }
-  renderer.DrawTriangles(texture, screen_, mesh.indices, blend);
+  renderer.DrawTriangles(texture, screen_, mesh.indices, blend, &layer_);
 
   // The additive pass covers only the triangles with a tinted vertex: on the software renderer
   // the cost is in the pixels filled.
@@ -133,7 +133,7 @@ void MeshRenderer::Draw(Renderer& renderer, const DrawState& state) {
     if (lit(a) || lit(b) || lit(c)) glowIndices_.insert(glowIndices_.end(), {a, b, c});
   }
   if (!glowIndices_.empty())
-    renderer.DrawTriangles(texture, glow_, glowIndices_, BlendMode::Additive);
+    renderer.DrawTriangles(texture, glow_, glowIndices_, BlendMode::Additive, &layer_);
 
   if (glowSprite.empty() || glowSize <= 0) return;
   if (glowResolved_ != glowSprite) {

@@ -21,9 +21,14 @@
 // Settings: "sprite", "glowSprite", "glowColor", "glowRadius" (above 0), "glowSize" (not
 // negative), plus the Drawable settings.
 //
+// On SDL's software renderer the triangles are filled by our own rasteriser into a kept layer
+// the size of the mesh on screen and blended with one copy per pass (triangle_layer.h), the
+// same picture at a fraction of SDL_RenderGeometry's cost there; other renderers draw them with
+// SDL_RenderGeometry.
+//
 // Per frame the drawing allocates nothing once the mesh has been drawn at its size: the screen
-// vertex arrays and the glow's index list are kept, and setting a parameter that exists already
-// reuses its entry. Thread: main only.
+// vertex arrays, the glow's index list and the layer are kept, and setting a parameter that
+// exists already reuses its entry. Thread: main only.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +40,7 @@
 #include <SDL.h>
 
 #include "platform/drawable.h"
+#include "platform/triangle_layer.h"
 
 namespace Kelo::Platform {
 
@@ -89,6 +95,7 @@ class MeshRenderer : public Drawable {
   std::vector<SDL_Vertex> screen_;  // reused every frame
   std::vector<SDL_Vertex> glow_;    // the additive pass's vertices, reused
   std::vector<int> glowIndices_;    // the triangles the glow touches, reused
+  TriangleLayer layer_;             // the software renderer's fill, reused by both passes
   std::unordered_map<std::string, float> floats_;
   std::unordered_map<std::string, Vec4> vectors_;
 };

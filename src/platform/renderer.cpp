@@ -10,6 +10,7 @@
 
 #include "platform/font_cache.h"
 #include "platform/sdl_color.h"
+#include "platform/triangle_layer.h"
 
 namespace Kelo::Platform {
 
@@ -49,7 +50,11 @@ bool IsContainedPath(std::string_view path) {
 }
 
 Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot)
-    : sdl_(sdl), contentRoot_(std::move(contentRoot)), fonts_(std::make_unique<FontCache>()) {}
+    : sdl_(sdl), contentRoot_(std::move(contentRoot)), fonts_(std::make_unique<FontCache>()) {
+  SDL_RendererInfo info;
+  software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 &&
+              ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
+}
 
 Renderer::~Renderer() {
   for (auto& [path, texture] : sprites_)
@@ -129,7 +134,17 @@ void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& lo
 }
 
 void Renderer::DrawTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
-                             std::span<const int> indices, BlendMode blend) {
+                             std::span<const int> indices, BlendMode blend, TriangleLayer* layer) {
+  if (texture && layer && software_) {
+    if (const SDL_Surface* pixels = SourcePixels(*texture)) {
+      const TexelSource source{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                               pixels->pitch / 4};
+      if (layer->Draw(sdl_, source, vertices, indices, blend)) {
+        texture->lastDrawnFrame = frame_;
+        return;
+      }
+    }
+  }
   if (texture) {
     texture->lastDrawnFrame = frame_;
     SDL_SetTextureBlendMode(texture->handle, ToSdl(blend));
@@ -139,6 +154,62 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const SDL_Vertex>
   SDL_RenderGeometry(sdl_, texture ? texture->handle : nullptr, vertices.data(),
                      static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
+}
+
+namespace {
+
+// The bytes a cached sprite holds: its texture and, once made, its CPU pixels.
+std::size_t SpriteMemory(const Texture& texture) {
+  const std::size_t bytes = static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+  return texture.pixels ? 2 * bytes : bytes;
+}
+
+// Copies `texture` unchanged into a target texture and reads that back. The texture's own
+// modulation and blend mode are set aside for the copy and put back after.
+SDL_Surface* ReadTexturePixels(SDL_Renderer* sdl, const Texture& texture) {
+  if (!SDL_RenderTargetSupported(sdl) || texture.width <= 0 || texture.height <= 0) return nullptr;
+  UniqueTexture target(
+      SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texture.width, texture.height));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, texture.width, texture.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!target || !surface) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetTextureColorMod(texture.handle, &r, &g, &b);
+  SDL_GetTextureAlphaMod(texture.handle, &a);
+  SDL_GetTextureBlendMode(texture.handle, &mode);
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+  bool read = SDL_SetRenderTarget(sdl, target.get()) == 0;
+  if (read) {
+    SDL_SetTextureColorMod(texture.handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.handle, 255);
+    SDL_SetTextureBlendMode(texture.handle, SDL_BLENDMODE_NONE);
+    read = SDL_RenderCopy(sdl, texture.handle, nullptr, nullptr) == 0 &&
+           SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    SDL_SetRenderTarget(sdl, previous);
+    SDL_SetTextureColorMod(texture.handle, r, g, b);
+    SDL_SetTextureAlphaMod(texture.handle, a);
+    SDL_SetTextureBlendMode(texture.handle, mode);
+  }
+  if (!read) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace
+
+const SDL_Surface* Renderer::SourcePixels(const Texture& texture) {
+  if (texture.pixels) return texture.pixels.get();
+  SDL_Surface* surface = ReadTexturePixels(sdl_, texture);
+  if (!surface) return nullptr;
+  texture.pixels.reset(surface, SDL_FreeSurface);
+  if (!placeholder_ || &texture != &*placeholder_)
+    spriteBytes_ += static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+  return surface;
 }
 
 UniqueTexture Renderer::CreateTexture(SDL_Surface* surface) const {
@@ -221,7 +292,7 @@ void Renderer::EndFrame() {
     if (spriteBytes_ <= spriteBudget_) break;
     auto it = sprites_.find(key);
     const Texture& texture = *it->second;
-    spriteBytes_ -= static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+    spriteBytes_ -= SpriteMemory(texture);
     SDL_DestroyTexture(texture.handle);
     sprites_.erase(it);
     unloaded = true;

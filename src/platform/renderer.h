@@ -38,6 +38,7 @@
 namespace Kelo::Platform {
 
 class FontCache;
+class TriangleLayer;
 
 enum class BlendMode { Alpha, Additive };
 
@@ -48,6 +49,9 @@ struct Texture {
   mutable std::uint64_t lastDrawnFrame = 0;
   // Never unloaded for the budget (the pictures a scene preloads for later, see SpritePreloader).
   bool kept = false;
+  // The texture's pixels on the CPU, ARGB8888, for the software renderer's own triangle filler;
+  // made on first need by Renderer::SourcePixels and freed with the texture.
+  mutable std::shared_ptr<SDL_Surface> pixels;
 };
 
 // Owns one SDL texture (text components keep theirs this way).
@@ -75,9 +79,20 @@ class Renderer {
   // A null texture fills the quad with `color`.
   void DrawQuad(const Texture* texture, const Affine2& toScreen, const Rect& local, Color color,
                 BlendMode blend, Rect uv = {});
-  // Triangles in screen pixels; vertex colours multiply the texture.
+  // Triangles in screen pixels; vertex colours multiply the texture. Given a layer (owned by
+  // the caller, kept between frames), a textured mesh on the software renderer is filled by our
+  // own rasteriser into that layer and blended with one copy (triangle_layer.h), which costs a
+  // fraction of SDL_RenderGeometry there; elsewhere, or when that cannot be done, the layer is
+  // not used.
   void DrawTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
-                     std::span<const int> indices, BlendMode blend);
+                     std::span<const int> indices, BlendMode blend, TriangleLayer* layer = nullptr);
+  // True when SDL's renderer is its software one (checked once, when made).
+  bool software() const { return software_; }
+  // `texture`'s pixels as an ARGB8888 surface, read back from the texture on first call and
+  // kept with it (counted in the sprite budget while the texture is a cached sprite); null when
+  // they cannot be read. Owned by the texture; valid while the texture is. Reading back draws
+  // into a target texture, so call it between draws, not while a target of one's own is set.
+  const SDL_Surface* SourcePixels(const Texture& texture);
 
   // Limits drawing to a screen rectangle (nullopt: no limit).
   void SetClip(const std::optional<Rect>& clip);
@@ -134,6 +149,7 @@ class Renderer {
   std::uint64_t generation_ = 1;
   std::optional<Rect> clip_;
   std::optional<Texture> placeholder_;
+  bool software_ = false;
 };
 
 SDL_BlendMode ToSdl(BlendMode blend);
