@@ -10,14 +10,21 @@ namespace Kelo::Platform {
 namespace {
 
 // The process's one configuration, kept to the end (the fonts it lists do not change while a
-// game runs). Matching takes the lock: fontconfig's own locking differs between versions.
+// game runs) and destroyed with the process's statics, so that the leak check finds nothing.
+// Matching takes the lock: fontconfig's own locking differs between versions.
+struct FontConfigHolder {
+  FcConfig* config = nullptr;
+  ~FontConfigHolder() {
+    if (config) FcConfigDestroy(config);
+  }
+};
 std::mutex gFontConfigMutex;
 std::once_flag gFontConfigLoaded;
-FcConfig* gFontConfig = nullptr;
+FontConfigHolder gFontConfig;
 
 FcConfig* SystemFonts() {
-  std::call_once(gFontConfigLoaded, [] { gFontConfig = FcInitLoadConfigAndFonts(); });
-  return gFontConfig;
+  std::call_once(gFontConfigLoaded, [] { gFontConfig.config = FcInitLoadConfigAndFonts(); });
+  return gFontConfig.config;
 }
 
 }  // namespace
