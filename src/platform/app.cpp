@@ -99,7 +99,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     throw;
   }
 
-  renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.contentRoot);
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.contentRoot, surface_);
   if (options_.audio) mixer_ = std::make_unique<Mixer>();
   EngineOptions engineOptions;
   engineOptions.contentRoot = options_.contentRoot;

@@ -49,8 +49,8 @@ bool IsContainedPath(std::string_view path) {
   return true;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot)
-    : sdl_(sdl), contentRoot_(std::move(contentRoot)), fonts_(std::make_unique<FontCache>()) {
+Renderer::Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot, SDL_Surface* surface)
+    : sdl_(sdl), contentRoot_(std::move(contentRoot)), fonts_(std::make_unique<FontCache>()), surface_(surface) {
   SDL_RendererInfo info;
   software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 &&
               ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software");
@@ -74,6 +74,41 @@ void Renderer::Clear(Color color) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(sdl_);
+}
+
+SDL_Surface* Renderer::DirectTarget() {
+  if (!software_ || SDL_GetRenderTarget(sdl_)) return nullptr;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl_, &sx, &sy);
+  SDL_Rect viewport{0, 0, 0, 0};
+  SDL_RenderGetViewport(sdl_, &viewport);
+  if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0) return nullptr;
+  SDL_Surface* surface = surface_;
+  if (!surface) {
+    // The window's software renderer draws into the window's surface; asking for it again
+    // returns that same surface (made anew after a resize, for both of us).
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  if (!surface || SDL_MUSTLOCK(surface) || !surface->pixels) return nullptr;
+  const Uint32 format = surface->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
+  if (SDL_RenderFlush(sdl_) != 0) return nullptr;
+  return surface;
+}
+
+SDL_Rect Renderer::clip() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_Rect area{0, 0, w, h};
+  if (SDL_RenderIsClipEnabled(sdl_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(sdl_, &clip);
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&area, &clip, &both)) return {0, 0, 0, 0};
+    area = both;
+  }
+  return area;
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {

@@ -62,7 +62,10 @@ using UniqueTexture = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot);
+  // `surface`: the surface `sdl` draws into when it was made by SDL_CreateSoftwareRenderer (not
+  // owned; must outlive the renderer), so that DirectTarget() can offer it; a renderer of a
+  // window finds its surface itself.
+  Renderer(SDL_Renderer* sdl, std::filesystem::path contentRoot, SDL_Surface* surface = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -88,6 +91,16 @@ class Renderer {
                      std::span<const int> indices, BlendMode blend, TriangleLayer* layer = nullptr);
   // True when SDL's renderer is its software one (checked once, when made).
   bool software() const { return software_; }
+  // The pixels SDL's software renderer draws into, for fillers of our own that write them
+  // directly instead of going through SDL: what SDL has queued is drawn first (flushed), so
+  // drawing keeps its order; the caller writes inside the current clip (clip()). Null on other
+  // renderers, while a render target texture is set, under a render scale or a viewport that
+  // does not start at the top left, and when the surface is not 32-bit xRGB (ARGB8888 or
+  // RGB888, that is 0x..RRGGBB words) or needs locking: draw through SDL then. Valid until the
+  // next call into SDL that may resize the window; ask again for each draw.
+  SDL_Surface* DirectTarget();
+  // The clip rectangle in whole screen pixels (the output's rectangle when there is none).
+  SDL_Rect clip() const;
   // `texture`'s pixels as an ARGB8888 surface, read back from the texture on first call and
   // kept with it (counted in the sprite budget while the texture is a cached sprite); null when
   // they cannot be read. Owned by the texture; valid while the texture is. Reading back draws
@@ -149,6 +162,7 @@ class Renderer {
   std::uint64_t generation_ = 1;
   std::optional<Rect> clip_;
   std::optional<Texture> placeholder_;
+  SDL_Surface* surface_ = nullptr;
   bool software_ = false;
 };
 

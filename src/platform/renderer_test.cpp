@@ -179,6 +179,55 @@ TEST_F(RendererTest, PreloadedSpritesAreCachedBeforeTheirFirstDraw) {
   EXPECT_EQ(renderer.Sprite("art/red.png")->width, 8);
 }
 
+// Our own fillers write straight into the software renderer's surface: only when SDL's queue is
+// drawn first (or a queued fill would land over them afterwards) and only while SDL itself draws
+// there, in a format they write.
+TEST(DirectTargetTest, OffersTheSoftwareSurfaceFlushedAndOnlyWhenDrawingGoesThere) {
+  Testing::TempContent content;
+  UniqueSurface screen(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(screen.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    Renderer renderer(sdl, content.root(), screen.get());
+    SDL_SetRenderDrawColor(sdl, 10, 200, 30, 255);
+    SDL_RenderClear(sdl);
+    ASSERT_EQ(renderer.DirectTarget(), screen.get());
+    EXPECT_TRUE(Near(PixelAt(screen.get(), 5, 5), 10, 200, 30, 0)) << "the queued clear is drawn first";
+
+    renderer.SetClip(Rect{8, 4, 20, 10});
+    const SDL_Rect clip = renderer.clip();
+    EXPECT_EQ(clip.x, 8);
+    EXPECT_EQ(clip.y, 4);
+    EXPECT_EQ(clip.w, 20);
+    EXPECT_EQ(clip.h, 10);
+    renderer.SetClip(std::nullopt);
+    EXPECT_EQ(renderer.clip().w, 64);
+
+    SDL_RenderSetScale(sdl, 2, 2);
+    EXPECT_EQ(renderer.DirectTarget(), nullptr) << "under a render scale";
+    SDL_RenderSetScale(sdl, 1, 1);
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 16);
+    ASSERT_NE(target, nullptr);
+    SDL_SetRenderTarget(sdl, target);
+    EXPECT_EQ(renderer.DirectTarget(), nullptr) << "while a target texture is set";
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_DestroyTexture(target);
+    EXPECT_EQ(renderer.DirectTarget(), screen.get());
+  }
+  SDL_DestroyRenderer(sdl);
+
+  UniqueSurface narrow(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 16, SDL_PIXELFORMAT_RGB565));
+  sdl = SDL_CreateSoftwareRenderer(narrow.get());
+  ASSERT_NE(sdl, nullptr);
+  {
+    Renderer renderer(sdl, content.root(), narrow.get());
+    EXPECT_EQ(renderer.DirectTarget(), nullptr) << "a format our fillers do not write";
+    Renderer unnamed(sdl, content.root());
+    EXPECT_EQ(unnamed.DirectTarget(), nullptr) << "a surface renderer whose surface is not named";
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
 TEST(TextDrawingTest, WrapsAtItsRectangleWithTheRealFontAndDrawsRichColours) {
   Testing::TempContent content;
   AppOptions options;
