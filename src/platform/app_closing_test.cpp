@@ -9,11 +9,7 @@ namespace {
 
 TEST(AppClosingTest, RunGoesOnAfterAQuitUntilTheClosingWorkEndsOrItsBoundPasses) {
   Testing::TempContent content;
-  AppOptions options;
-  options.contentRoot = content.root();
-  options.headless = true;
-  options.width = options.height = 32;
-  options.audio = false;
+  AppOptions options = Testing::HeadlessApp(content.root(), 32, 32);
   App app(options);
   EXPECT_TRUE(app.FinishBeforeClose()) << "nothing set: nothing to wait for";
 

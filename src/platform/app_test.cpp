@@ -12,19 +12,9 @@ namespace {
 
 using Testing::UniqueSurface;
 
-AppOptions Headless(const std::filesystem::path& content, int width, int height) {
-  AppOptions options;
-  options.contentRoot = content;
-  options.headless = true;
-  options.width = width;
-  options.height = height;
-  options.audio = false;
-  return options;
-}
-
 TEST(AppTest, HeadlessFramesStepAFixedDeltaRunHooksAndStopOnRequest) {
   Testing::TempContent content;
-  App app(Headless(content.root(), 108, 192));
+  App app(Testing::HeadlessApp(content.root(), 108, 192));
   EXPECT_TRUE(app.headless());
   EXPECT_EQ(app.engine().screenSize(), (Vec2{108, 192}));
   std::vector<double> deltas;
@@ -55,7 +45,7 @@ SDL_Event WindowEvent(Uint8 which) {
 
 TEST(AppTest, AWindowMinimisedOrUnfocusedPausesGameTimeAndSoundUntilItReturns) {
   Testing::TempContent content;
-  AppOptions options = Headless(content.root(), 108, 192);
+  AppOptions options = Testing::HeadlessApp(content.root(), 108, 192);
   options.audio = true;  // the dummy driver, headless
   App app(options);
   ASSERT_NE(app.mixer(), nullptr);
@@ -98,7 +88,7 @@ TEST(AppTest, AWindowMinimisedOrUnfocusedPausesGameTimeAndSoundUntilItReturns) {
 
 TEST(AppTest, FullScreenNeedsAWindow) {
   Testing::TempContent content;
-  App app(Headless(content.root(), 108, 192));
+  App app(Testing::HeadlessApp(content.root(), 108, 192));
   SDL_Event f11{};
   f11.type = SDL_KEYDOWN;
   f11.key.keysym.sym = SDLK_F11;
@@ -114,7 +104,7 @@ TEST(AppTest, FullScreenNeedsAWindow) {
 // after a deliberate change, then look at it before committing.
 TEST(AppTest, DemoSceneMatchesItsReferencePicture) {
   constexpr int kFrames = 45;
-  App app(Headless(Testing::SourceContent(), 1080, 1920));
+  App app(Testing::HeadlessApp(Testing::SourceContent(), 1080, 1920));
   app.engine().scenes().Load("demo");
   app.RunFrames(kFrames);
   const auto reference = Testing::TestData() / "demo_reference.png";
@@ -143,7 +133,7 @@ TEST(AppTest, HeadlessSoundIsQuiet) {
   const char* set = std::getenv("SDL_AUDIODRIVER");
   const std::string previous = set ? set : "";
   ::unsetenv("SDL_AUDIODRIVER");
-  AppOptions options = Headless(content.root(), 108, 192);
+  AppOptions options = Testing::HeadlessApp(content.root(), 108, 192);
   options.audio = true;
   ::testing::internal::CaptureStderr();
   {

@@ -19,12 +19,7 @@ bool IsRed(SDL_Color c) { return c.r > 200 && c.g < 40 && c.b < 40; }
 class LineRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppOptions options;
-    options.contentRoot = content_.root();
-    options.headless = true;
-    options.width = 108;
-    options.height = 192;
-    options.audio = false;
+    AppOptions options = Testing::HeadlessApp(content_.root(), 108, 192);
     app_ = std::make_unique<App>(options);
   }
   LineRenderer& Load(const nlohmann::json& points) {

@@ -23,11 +23,7 @@ class MeshMaterialTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Testing::WriteSolidPng(content_.root() / "art/white.png", 8, 8, {255, 255, 255, 255});
-    AppOptions options;
-    options.contentRoot = content_.root();
-    options.headless = true;
-    options.width = options.height = 200;
-    options.audio = false;
+    AppOptions options = Testing::HeadlessApp(content_.root(), 200, 200);
     app_ = std::make_unique<App>(options);
   }
   MeshRenderer& Load(nlohmann::json settings = nlohmann::json::object()) {

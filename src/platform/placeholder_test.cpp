@@ -45,11 +45,7 @@ class WarningLog {
 TEST(PlaceholderTest, MissingAndBrokenPicturesDrawTheCheckerboardWhereTheyShouldBe) {
   Testing::TempContent content;
   content.WriteFile("art/broken.png", "this is not a picture");
-  AppOptions options;
-  options.contentRoot = content.root();
-  options.headless = true;
-  options.width = options.height = 200;
-  options.audio = false;
+  AppOptions options = Testing::HeadlessApp(content.root(), 200, 200);
   App app(options);
   // Left: a world sprite of a file that is not there; right: a UI image of a file that is
   // no picture. Each 64 x 64 pixels, so each shows exactly one checkerboard.

@@ -12,11 +12,7 @@ namespace {
 TEST(RendererForgetSprite, TheNextLookUpReadsTheFileAgain) {
   Testing::TempContent content;
   Testing::WriteSolidPng(content.root() / "art/face.png", 8, 8, {255, 0, 0, 255});
-  AppOptions options;
-  options.contentRoot = content.root();
-  options.headless = true;
-  options.width = options.height = 64;
-  options.audio = false;
+  AppOptions options = Testing::HeadlessApp(content.root(), 64, 64);
   App app(options);
   Renderer& renderer = *app.engine().renderer();
 

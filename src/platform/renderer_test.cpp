@@ -30,11 +30,7 @@ class RendererTest : public ::testing::Test {
   void SetUp() override {
     Testing::WriteSolidPng(content_.root() / "art/white.png", 8, 8, {255, 255, 255, 255});
     Testing::WriteSolidPng(content_.root() / "art/red.png", 8, 8, {255, 0, 0, 255});
-    AppOptions options;
-    options.contentRoot = content_.root();
-    options.headless = true;
-    options.width = options.height = 200;
-    options.audio = false;
+    AppOptions options = Testing::HeadlessApp(content_.root(), 200, 200);
     app_ = std::make_unique<App>(options);
   }
   Scene& Load(std::vector<nlohmann::json> objects) {
@@ -230,12 +226,8 @@ TEST(DirectTargetTest, OffersTheSoftwareSurfaceFlushedAndOnlyWhenDrawingGoesTher
 
 TEST(TextDrawingTest, WrapsAtItsRectangleWithTheRealFontAndDrawsRichColours) {
   Testing::TempContent content;
-  AppOptions options;
-  options.contentRoot = content.root();
-  options.headless = true;
-  options.width = 540;  // half the reference size: the canvas is drawn at scale 0.5
-  options.height = 960;
-  options.audio = false;
+  // Half the reference size: the canvas is drawn at scale 0.5
+  AppOptions options = Testing::HeadlessApp(content.root(), 540, 960);
   App app(options);
   content.WriteScene(
       "text",

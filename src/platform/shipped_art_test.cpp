@@ -55,12 +55,7 @@ UniqueSurface Rasterise(const std::string& relative) {
 class ShippedArtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppOptions options;
-    options.contentRoot = Testing::SourceContent();
-    options.headless = true;
-    options.width = 108;
-    options.height = 192;
-    options.audio = false;
+    AppOptions options = Testing::HeadlessApp(Testing::SourceContent(), 108, 192);
     app_ = std::make_unique<App>(options);
   }
 

@@ -36,11 +36,7 @@ TEST(SpritePrefetchTest, DecodesBeforeTheAppExistsAndFillsItsSpriteCache) {
   // Never adopted: its pictures are freed with it (the sanitizer build watches).
   SpritePrefetch unused(content.root(), {"art/blue.png"});
 
-  AppOptions options;
-  options.contentRoot = content.root();
-  options.headless = true;
-  options.width = options.height = 64;
-  options.audio = false;
+  AppOptions options = Testing::HeadlessApp(content.root(), 64, 64);
   App app(options);
   Renderer& renderer = app.renderer();
   prefetch.AdoptInto(renderer);

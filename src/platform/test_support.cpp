@@ -94,6 +94,16 @@ void WriteSolidPng(const std::filesystem::path& file, int width, int height, SDL
   IMG_SavePNG(s.get(), file.string().c_str());
 }
 
+AppOptions HeadlessApp(const std::filesystem::path& contentRoot, int width, int height) {
+  AppOptions options;
+  options.contentRoot = contentRoot;
+  options.headless = true;
+  options.width = width;
+  options.height = height;
+  options.audio = false;
+  return options;
+}
+
 std::filesystem::path SourceContent() {
   return KELO_CONTENT_DIR_DEFAULT;
 }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/app.h"
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/settings.h"
@@ -83,6 +84,9 @@ struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using UniqueSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The options of a headless app on `contentRoot`, `width` x `height` pixels, without audio.
+AppOptions HeadlessApp(const std::filesystem::path& contentRoot, int width, int height);
 
 // The repository's content folder.
 std::filesystem::path SourceContent();
