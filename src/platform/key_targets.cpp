@@ -21,6 +21,10 @@ bool KeyTargets::Claimed(KeyRole role, std::uint64_t frame) const {
   return claimed_[role == KeyRole::Confirm ? 0 : 1] == frame + 1;
 }
 
+bool KeyTargets::ReachesBeneath(std::optional<KeyRole> role, std::uint64_t frame) const {
+  return shown_.empty() && !(role && Claimed(*role, frame));
+}
+
 bool KeyTargets::Take(const Component& panel, KeyRole role, std::uint64_t frame) {
   std::uint64_t& claimed = claimed_[role == KeyRole::Confirm ? 0 : 1];
   if (top() != &panel || claimed == frame + 1) return false;

@@ -6,11 +6,16 @@
 // Each key acts once a frame: a press that opens another panel does not reach that panel in the
 // same frame.
 //
+// What lies beneath every panel and takes keys of its own (the card) asks ReachesBeneath before
+// it acts on a key: it answers only while no panel is shown, and never to a key that a panel
+// took in the same frame (the Escape that closed the menu does not also send the card back).
+//
 // The engine owns one (Engine::keyTargets). Panels are not owned; a panel must say it is hidden
 // before it goes away (OnDisable always precedes destruction). Thread: main only.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Kelo::Platform {
@@ -38,6 +43,10 @@ class KeyTargets {
   bool Take(const Component& panel, KeyRole role, std::uint64_t frame);
   // True when some panel claimed `role`'s key in frame `frame`.
   bool Claimed(KeyRole role, std::uint64_t frame) const;
+  // Whether a key pressed in frame `frame` reaches what lies beneath every panel: no panel is
+  // shown and, for a confirm or back key, none took it in that frame. `role` empty: a key that
+  // no panel takes (an arrow, a digit, a stick).
+  bool ReachesBeneath(std::optional<KeyRole> role, std::uint64_t frame) const;
 
  private:
   struct Entry {

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/key_targets.h"
 #include "platform/settings.h"
 #include "view/card/card_drag_controller.h"
 
@@ -33,6 +34,8 @@ void CardKeyboard::Awake() {
 
 void CardKeyboard::Update() {
   if (!cardDragController) return;
+  // A panel open over the card has the keys: the card holds still where it is.
+  if (!engine().keyTargets().ReachesBeneath(std::nullopt, engine().clock().frame)) return;
   Kelo::Platform::Input& input = engine().input();
   for (SDL_Keycode key : input.keysDown()) HandleKey(key);
   for (int button : input.controllerButtonsDown()) HandleButton(button);
@@ -40,7 +43,12 @@ void CardKeyboard::Update() {
   Advance(static_cast<float>(engine().clock().deltaTime()));
 }
 
+bool CardKeyboard::Reaches(Kelo::Platform::KeyRole role) const {
+  return engine().keyTargets().ReachesBeneath(role, engine().clock().frame);
+}
+
 void CardKeyboard::HandleKey(SDL_Keycode key) {
+  using Kelo::Platform::KeyRole;
   switch (key) {
     case SDLK_LEFT: Aim(-1, 0); return;
     case SDLK_RIGHT: Aim(1, 0); return;
@@ -50,20 +58,31 @@ void CardKeyboard::HandleKey(SDL_Keycode key) {
     case SDLK_2: case SDLK_KP_2: AimCorner(1); return;
     case SDLK_3: case SDLK_KP_3: AimCorner(2); return;
     case SDLK_4: case SDLK_KP_4: AimCorner(3); return;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: Confirm(); return;
-    case SDLK_ESCAPE: Cancel(); return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      if (Reaches(KeyRole::Confirm)) Confirm();
+      return;
+    case SDLK_ESCAPE:
+      if (Reaches(KeyRole::Back)) Cancel();
+      return;
     default: return;
   }
 }
 
 void CardKeyboard::HandleButton(int button) {
+  using Kelo::Platform::KeyRole;
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Aim(-1, 0); return;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Aim(1, 0); return;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: Aim(0, 1); return;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Aim(0, -1); return;
-    case SDL_CONTROLLER_BUTTON_A: Confirm(); return;
-    case SDL_CONTROLLER_BUTTON_B: Cancel(); return;
+    case SDL_CONTROLLER_BUTTON_A:
+      if (Reaches(KeyRole::Confirm)) Confirm();
+      return;
+    case SDL_CONTROLLER_BUTTON_B:
+      if (Reaches(KeyRole::Back)) Cancel();
+      return;
     default: return;
   }
 }

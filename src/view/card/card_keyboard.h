@@ -16,7 +16,8 @@
 //                       rest before it picks up the next card
 // The card moves at keySpeed world units per second of game time (below the swipe speed, so a
 // key's release is always a slow one: confirmed by the pull, never flung), and stands still
-// while the game clock is paused.
+// while the game clock is paused. The card takes no key while a panel is open over it
+// (KeyTargets::ReachesBeneath): it holds still, and a key that closed a panel does not reach it.
 //
 // Scene settings: "cardDragController" (path; default: the one on this object), "keySpeed"
 // (110). Thread: main only.
@@ -27,6 +28,7 @@
 #include <SDL.h>
 
 #include "platform/component.h"
+#include "platform/key_targets.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -64,6 +66,8 @@ class CardKeyboard : public Kelo::Platform::Component {
 
  private:
   bool Hold();
+  // Whether the confirm or back key of this frame is the card's (key_targets.h).
+  bool Reaches(Kelo::Platform::KeyRole role) const;
   void HandleKey(SDL_Keycode key);
   void HandleButton(int button);
   void FollowStick(Kelo::Platform::Vec2 stick);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,23 @@ class CardKeyboardTest : public ::testing::Test, public CardSceneFixture {
  protected:
   CardKeyboardTest()
       : CardSceneFixture(nlohmann::json::array(
-            {{{"name", "Keys"},
-              {"components", nlohmann::json::array({{{"type", "CardKeyboard"}, {"cardDragController", "Card"}}})}}})) {}
+            {Panel("PanelBefore"),
+             {{"name", "Keys"},
+              {"components", nlohmann::json::array(
+                                 {{{"type", "CardKeyboard"}, {"cardDragController", "Card"}}})}},
+             Panel("PanelAfter")})) {}
+
+  // A closed panel whose close button Escape presses; the one before the keys' object updates
+  // before them in a frame, the one after it after them.
+  static nlohmann::json Panel(const std::string& name) {
+    const nlohmann::json close = {
+        {"type", "Button"},
+        {"onClick", {{{"target", ".."}, {"operation", "SetActive"}, {"argument", false}}}}};
+    return {{"name", name},
+            {"active", false},
+            {"components", {{{"type", "ButtonKeys"}, {"back", name + "/Close"}}}},
+            {"children", {{{"name", "Close"}, {"components", {close}}}}}};
+  }
 
   void DealAndAppear(std::shared_ptr<ZeltViewModel::CardModel> model = MakeModel({"0", "1"})) {
     Deal(std::move(model));
@@ -129,6 +145,51 @@ TEST_F(CardKeyboardTest, KeysDoNothingWhileTheCardMayNotBeTouched) {
   card->EnableCardDrag();
   Press({Key(SDLK_1)});
   EXPECT_TRUE(card->keyHeld());
+}
+
+// A panel open over the card takes the keys: the card neither moves nor answers, and the
+// Escape that closes the panel leaves the card held, whichever of the two updates first.
+TEST_F(CardKeyboardTest, APanelOpenOverTheCardTakesItsKeys) {
+  for (const char* panelName : {"PanelBefore", "PanelAfter"}) {
+    SCOPED_TRACE(panelName);
+    DealAndAppear();
+    Press({Key(SDLK_2)});
+    Play(500);
+    ASSERT_TRUE(card->keyHeld());
+    const Vec2 held = Offset();
+    auto* panel = scene->Find(panelName);
+    panel->SetActive(true);
+    Play(20);
+    const std::vector<SDL_Event> keys = {Key(SDLK_LEFT),
+                                         Key(SDLK_4),
+                                         Key(SDLK_DOWN),
+                                         Key(SDLK_RETURN),
+                                         Key(SDLK_SPACE),
+                                         Button(SDL_CONTROLLER_BUTTON_A),
+                                         Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)};
+    for (size_t i = 0; i < keys.size(); ++i) {
+      Press({keys[i]});
+      Play(400);
+      EXPECT_NEAR((Offset() - held).Length(), 0.0f, 1e-4) << "key " << i;
+      EXPECT_TRUE(panel->activeSelf());
+    }
+    EXPECT_TRUE(announced.empty());
+
+    Press({Key(SDLK_ESCAPE)});
+    EXPECT_FALSE(panel->activeSelf()) << "Escape closes the panel";
+    Play(200);
+    EXPECT_TRUE(card->keyHeld()) << "and does not also send the card back";
+    Press({Key(SDLK_ESCAPE)});
+    Play(300);
+    EXPECT_FALSE(card->keyHeld()) << "the next Escape is the card's";
+    EXPECT_TRUE(announced.empty());
+
+    panel->SetActive(true);
+    Press({Key(SDLK_1)});
+    EXPECT_FALSE(card->keyHeld()) << "a panel open before the card is held: no pick-up";
+    panel->SetActive(false);
+    Play(20);
+  }
 }
 
 TEST_F(CardKeyboardTest, TheStickTiltsTheButtonsConfirmAndGoBackAndLettingGoSendsTheCardBack) {
