@@ -15,6 +15,9 @@ class Button : public Selectable {
  public:
   Signal<> onClick;
   std::vector<OperationBinding> onClickBindings;
+  std::vector<const OperationBinding*> Bindings() const override {
+    return BindingsOf(onClickBindings);
+  }
 
   // Raises the click as a pointer would, whether or not the button is interactable (code that
   // presses a button on the player's behalf decides that itself).

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,7 @@ class SequenceSet;
 class Engine;
 class Settings;
 struct ComponentType;
+struct OperationBinding;
 
 class Component : public Object {
  public:
@@ -63,6 +65,14 @@ class Component : public Object {
   // `argument`. Returns false when the type has no such operation. Exceptions from the
   // operation propagate.
   bool Invoke(std::string_view operation, const nlohmann::json& argument = nullptr);
+  // Whether Invoke finds `operation` for this component's type (what the content check asks
+  // of a scene's bindings before anything is called).
+  bool Answers(std::string_view operation) const;
+
+  // The scene-bound calls this component makes (a button's "onClick", ...), for checks of the
+  // content; none by default. The pointers stay valid until the component's settings are read
+  // again or it is destroyed.
+  virtual std::vector<const OperationBinding*> Bindings() const { return {}; }
 
   // Starts `sequence` as one of this component's timed sequences (see sequences.h): it runs up
   // to its first wait before this returns, is advanced by the engine's game clock, and is

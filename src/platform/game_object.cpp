@@ -53,12 +53,29 @@ const std::string& Component::typeName() const {
   return type_ ? type_->name : unnamed;
 }
 
+namespace {
+
+// The one lookup of an operation by name, for calling it and for asking whether it exists.
+const Operation* FindOperation(const ComponentType* type, std::string_view operation) {
+  if (!type) return nullptr;
+  auto it = type->operations.find(std::string(operation));
+  return it == type->operations.end() ? nullptr : &it->second;
+}
+
+// The one operation an object answers itself, whatever its components.
+constexpr std::string_view kObjectSetActive = "SetActive";
+
+}  // namespace
+
 bool Component::Invoke(std::string_view operation, const nlohmann::json& argument) {
-  if (!type_) return false;
-  auto it = type_->operations.find(std::string(operation));
-  if (it == type_->operations.end()) return false;
-  it->second(*this, argument);
+  const Operation* call = FindOperation(type_, operation);
+  if (!call) return false;
+  (*call)(*this, argument);
   return true;
+}
+
+bool Component::Answers(std::string_view operation) const {
+  return FindOperation(type_, operation) != nullptr;
 }
 
 // ---- Lifecycle ----------------------------------------------------------------------------
@@ -309,7 +326,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 bool GameObject::SendMessage(std::string_view operation, const nlohmann::json& argument) {
   bool received = false;
-  if (operation == "SetActive" && argument.is_boolean()) {
+  if (operation == kObjectSetActive && argument.is_boolean()) {
     SetActive(argument.get<bool>());
     received = true;
   }
@@ -319,6 +336,13 @@ bool GameObject::SendMessage(std::string_view operation, const nlohmann::json& a
     if (Component* c = component.get(); c && !c->destroyed_)
       received |= c->Invoke(operation, argument);
   return received;
+}
+
+bool GameObject::Answers(std::string_view operation) const {
+  if (operation == kObjectSetActive) return true;
+  for (const auto& c : components_)
+    if (!c->destroyed_ && c->Answers(operation)) return true;
+  return false;
 }
 
 }  // namespace Kelo::Platform

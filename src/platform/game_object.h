@@ -147,6 +147,9 @@ class GameObject : public Object {
   // component order; "SetActive" (bool) is also understood by the object itself. Returns
   // whether anything received it.
   bool SendMessage(std::string_view operation, const nlohmann::json& argument = nullptr);
+  // Whether SendMessage(operation) would reach something here, its argument aside ("SetActive"
+  // reaches the object only with a bool).
+  bool Answers(std::string_view operation) const;
 
   // True once Destroy was called; the object goes away at the end of the frame.
   bool destroyPending() const { return destroyPending_; }

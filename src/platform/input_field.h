@@ -46,6 +46,9 @@ class InputField : public Selectable, public TextHandler {
   Signal<const std::string&> onValueChanged;
   Signal<const std::string&> onSubmit;
   std::vector<OperationBinding> onSubmitBindings;
+  std::vector<const OperationBinding*> Bindings() const override {
+    return BindingsOf(onSubmitBindings);
+  }
 
   const std::string& text() const { return text_; }
   // Replaces the text (cut to characterLimit) without notifying.

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/component_registry.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/settings.h"
 
@@ -21,7 +23,7 @@ bool OperationBinding::Call(const nlohmann::json& override) const {
     } else {
       std::vector<Ref<Component>> matches;
       for (const auto& c : object->components())
-        if (c->typeName() == component) matches.emplace_back(c.get());
+        if (Receives(*c)) matches.emplace_back(c.get());
       for (const auto& c : matches)
         if (c) received |= c->Invoke(operation, arg);
     }
@@ -32,6 +34,25 @@ bool OperationBinding::Call(const nlohmann::json& override) const {
   }
   if (!received) spdlog::warn("Operation {} has no receiver on {}", operation, object->Path());
   return received;
+}
+
+std::string OperationBinding::Unreachable() const {
+  const GameObject* object = target.get();
+  if (!object) return "its target is gone";
+  const std::string on = " on \"" + object->Path() + "\"";
+  if (component.empty())
+    return object->Answers(operation) ? ""
+                                      : "no component has the operation \"" + operation + "\"" + on;
+  if (!object->engine().registry().Find(component))
+    return "\"" + component + "\" is not a component type";
+  bool carried = false;
+  for (const auto& c : object->components()) {
+    if (!Receives(*c)) continue;
+    if (c->Answers(operation)) return "";
+    carried = true;
+  }
+  if (!carried) return "no " + component + " component" + on;
+  return component + " has no operation \"" + operation + "\"" + on;
 }
 
 void LoadBindings(Settings& s, std::string_view key, std::vector<OperationBinding>& bindings) {
@@ -50,6 +71,7 @@ void LoadBindings(Settings& s, std::string_view key, std::vector<OperationBindin
     b.component = entry.value("component", "");
     b.argument = entry.value("argument", nlohmann::json());
     b.target = &s.owner();
+    b.place = s.Place(place);
     if (auto t = entry.find("target"); t != entry.end() && !t->is_null()) {
       if (!t->is_string()) s.Fail(place + ".target", "expected a reference path");
       // Settings binds lazily, after the scene is built; reuse it through a one-entry view.
@@ -58,6 +80,12 @@ void LoadBindings(Settings& s, std::string_view key, std::vector<OperationBindin
       targetSettings.Bind("target", b.target);
     }
   }
+}
+
+std::vector<const OperationBinding*> BindingsOf(const std::vector<OperationBinding>& bindings) {
+  std::vector<const OperationBinding*> out;
+  for (const auto& b : bindings) out.push_back(&b);
+  return out;
 }
 
 void CallAll(const std::vector<OperationBinding>& bindings, const nlohmann::json& argument) {

@@ -153,6 +153,12 @@ void SceneManager::MarkPersistent(GameObject& root) {
   persistent_->Adopt(root);
 }
 
+bool SceneManager::HasReadPrefab(std::string_view name) const {
+  for (const auto& entry : prefabs_)
+    if (entry.first == name) return true;
+  return false;
+}
+
 std::shared_ptr<const nlohmann::json> SceneManager::LoadPrefab(std::string_view name) {
   for (const auto& [key, value] : prefabs_)
     if (key == name) return value;

@@ -79,6 +79,8 @@ class SceneManager {
 
   // A prefab definition from prefabs/NAME.json (read once, then cached). Throws SceneError.
   std::shared_ptr<const nlohmann::json> LoadPrefab(std::string_view name);
+  // Whether LoadPrefab has read prefabs/NAME.json (a scene built so far places it).
+  bool HasReadPrefab(std::string_view name) const;
 
   // True for names made of letters, digits, '_' and '-' only: scene and prefab names never
   // carry a path.

@@ -35,6 +35,13 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A reference path that names no object, or an object without the expected component. Apart
+// from the other errors because a prefab's reference may need the scene it is placed in.
+class ReferenceError : public SceneError {
+ public:
+  using SceneError::SceneError;
+};
+
 // Resolves a reference path (see above) from `from`. Returns nullptr when nothing matches.
 GameObject* ResolveReference(const GameObject& from, std::string_view path);
 
@@ -100,13 +107,13 @@ class Settings {
     GameObject* from = owner_;
     deferred_->push_back([from, path = std::move(path), place = std::move(place), &slot] {
       GameObject* target = ResolveReference(*from, path);
-      if (!target) throw SceneError(place + ": no object at \"" + path + "\"");
+      if (!target) throw ReferenceError(place + ": no object at \"" + path + "\"");
       if constexpr (std::is_same_v<T, GameObject>) {
         slot = target;
       } else {
         T* component = target->GetComponent<T>();
         if (!component)
-          throw SceneError(place + ": \"" + path + "\" has no component of the expected type");
+          throw ReferenceError(place + ": \"" + path + "\" has no component of the expected type");
         slot = component;
       }
     });

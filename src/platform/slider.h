@@ -24,6 +24,9 @@ class Slider : public Selectable {
   Ref<GameObject> handleRect;
   Signal<float> onValueChanged;
   std::vector<OperationBinding> onValueChangedBindings;
+  std::vector<const OperationBinding*> Bindings() const override {
+    return BindingsOf(onValueChangedBindings);
+  }
 
   float value() const { return value_; }
   // Clamps (and rounds with wholeNumbers), then notifies when the value changed.

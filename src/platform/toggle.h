@@ -20,6 +20,9 @@ class Toggle : public Selectable {
   std::string onSprite, offSprite;
   Signal<bool> onValueChanged;
   std::vector<OperationBinding> onValueChangedBindings;
+  std::vector<const OperationBinding*> Bindings() const override {
+    return BindingsOf(onValueChangedBindings);
+  }
 
   bool isOn() const { return isOn_; }
   // Notifies when the state changes.
