@@ -43,8 +43,13 @@ void CardKeyboard::Update() {
   Advance(static_cast<float>(engine().clock().deltaTime()));
 }
 
-bool CardKeyboard::Reaches(Kelo::Platform::KeyRole role) const {
-  return engine().keyTargets().ReachesBeneath(role, engine().clock().frame);
+void CardKeyboard::KeyOfRole(Kelo::Platform::KeyRole role) {
+  // A panel that this key closed earlier in the frame has taken it.
+  if (!engine().keyTargets().ReachesBeneath(role, engine().clock().frame)) return;
+  if (role == Kelo::Platform::KeyRole::Confirm)
+    Confirm();
+  else
+    Cancel();
 }
 
 void CardKeyboard::HandleKey(SDL_Keycode key) {
@@ -58,14 +63,8 @@ void CardKeyboard::HandleKey(SDL_Keycode key) {
     case SDLK_2: case SDLK_KP_2: AimCorner(1); return;
     case SDLK_3: case SDLK_KP_3: AimCorner(2); return;
     case SDLK_4: case SDLK_KP_4: AimCorner(3); return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
-      if (Reaches(KeyRole::Confirm)) Confirm();
-      return;
-    case SDLK_ESCAPE:
-      if (Reaches(KeyRole::Back)) Cancel();
-      return;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: KeyOfRole(KeyRole::Confirm); return;
+    case SDLK_ESCAPE: KeyOfRole(KeyRole::Back); return;
     default: return;
   }
 }
@@ -77,12 +76,8 @@ void CardKeyboard::HandleButton(int button) {
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Aim(1, 0); return;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: Aim(0, 1); return;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Aim(0, -1); return;
-    case SDL_CONTROLLER_BUTTON_A:
-      if (Reaches(KeyRole::Confirm)) Confirm();
-      return;
-    case SDL_CONTROLLER_BUTTON_B:
-      if (Reaches(KeyRole::Back)) Cancel();
-      return;
+    case SDL_CONTROLLER_BUTTON_A: KeyOfRole(KeyRole::Confirm); return;
+    case SDL_CONTROLLER_BUTTON_B: KeyOfRole(KeyRole::Back); return;
     default: return;
   }
 }

@@ -66,8 +66,8 @@ class CardKeyboard : public Kelo::Platform::Component {
 
  private:
   bool Hold();
-  // Whether the confirm or back key of this frame is the card's (key_targets.h).
-  bool Reaches(Kelo::Platform::KeyRole role) const;
+  // The confirm key confirms, the back key sends back, unless a panel took it (key_targets.h).
+  void KeyOfRole(Kelo::Platform::KeyRole role);
   void HandleKey(SDL_Keycode key);
   void HandleButton(int button);
   void FollowStick(Kelo::Platform::Vec2 stick);
