@@ -355,6 +355,10 @@ void FillRows(const TriangleSetup& t, std::int64_t rowFrom, std::int64_t rowTo, 
   // A row whose texture coordinates stay within the texture at both ends stays within it all
   // along (they change linearly), and needs no clamp per pixel.
   const std::int64_t endU = (maxU + 1) << 16, endV = (maxV + 1) << 16;
+  // Copied, as the pixels written (32-bit words) might otherwise be the pitch itself to the
+  // compiler, which would then read it again for every pixel.
+  const std::uint32_t* const texels = src.pixels;
+  const std::int64_t pitch = src.pitch;
 
   for (std::int64_t y = rowFrom; y <= rowTo; ++y) {
     ahead.Step();
@@ -373,12 +377,12 @@ void FillRows(const TriangleSetup& t, std::int64_t rowFrom, std::int64_t rowTo, 
     const std::int64_t lastU = u + du * (last - first), lastV = v + dv * (last - first);
     if (std::min(u, lastU) >= 0 && std::max(u, lastU) < endU && std::min(v, lastV) >= 0 && std::max(v, lastV) < endV) {
       for (; out != end; ++out, u += du, v += dv)
-        DrawTexel<kShade, kBlend>(src.pixels[(v >> 16) * src.pitch + (u >> 16)], out, tint, colour, step);
+        DrawTexel<kShade, kBlend>(texels[(v >> 16) * pitch + (u >> 16)], out, tint, colour, step);
     } else {
       for (; out != end; ++out, u += du, v += dv) {
         const std::int64_t tu = std::clamp<std::int64_t>(u >> 16, 0, maxU);
         const std::int64_t tv = std::clamp<std::int64_t>(v >> 16, 0, maxV);
-        DrawTexel<kShade, kBlend>(src.pixels[tv * src.pitch + tu], out, tint, colour, step);
+        DrawTexel<kShade, kBlend>(texels[tv * pitch + tu], out, tint, colour, step);
       }
     }
   }
