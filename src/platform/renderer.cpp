@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/direct_triangles.h"
 #include "platform/font_cache.h"
 #include "platform/sdl_color.h"
 #include "platform/triangle_layer.h"
@@ -174,6 +175,11 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const SDL_Vertex>
     if (const SDL_Surface* pixels = SourcePixels(*texture)) {
       const TexelSource source{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
                                pixels->pitch / 4};
+      if (SDL_Surface* screen = DirectTarget()) {
+        DrawTrianglesDirect(*screen, clip(), source, vertices, indices, blend);
+        texture->lastDrawnFrame = frame_;
+        return;
+      }
       if (layer->Draw(sdl_, source, vertices, indices, blend)) {
         texture->lastDrawnFrame = frame_;
         return;

@@ -84,9 +84,10 @@ class Renderer {
                 BlendMode blend, Rect uv = {});
   // Triangles in screen pixels; vertex colours multiply the texture. Given a layer (owned by
   // the caller, kept between frames), a textured mesh on the software renderer is filled by our
-  // own rasteriser into that layer and blended with one copy (triangle_layer.h), which costs a
-  // fraction of SDL_RenderGeometry there; elsewhere, or when that cannot be done, the layer is
-  // not used.
+  // own rasteriser, which costs a fraction of SDL_RenderGeometry there: straight onto the
+  // screen's pixels when DirectTarget() offers them (direct_triangles.h), else into that layer,
+  // blended with one copy (triangle_layer.h). Elsewhere, or when that cannot be done, SDL
+  // draws them.
   void DrawTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
                      std::span<const int> indices, BlendMode blend, TriangleLayer* layer = nullptr);
   // True when SDL's renderer is its software one (checked once, when made).

@@ -1,5 +1,7 @@
 // TriangleLayer: draws a textured mesh on the software renderer through our own filler
-// (software_triangles.h) instead of SDL_RenderGeometry, at the cost of a blit.
+// (software_triangles.h) instead of SDL_RenderGeometry, at the cost of a blit. Renderer uses it
+// where the filler cannot write the screen's pixels itself (a render target set, see
+// direct_triangles.h).
 //
 // The triangles are filled into a streaming texture the size of their on-screen bounds
 // (clipped to the renderer's output and clip rectangle), which is then blended onto the target
