@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/direct_quad.h"
 #include "platform/font_cache.h"
 #include "platform/sdl_color.h"
 #include "platform/triangle_layer.h"
@@ -136,6 +137,7 @@ void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& lo
     const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
                         std::abs(p1.y - p0.y)};
     if (!texture) {
+      if ((c.a < 255 || blend == BlendMode::Additive) && FillQuadDirect(*this, dst, c, blend)) return;
       SDL_SetRenderDrawBlendMode(
           sdl_, c.a == 255 && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE : ToSdl(blend));
       SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
@@ -151,6 +153,7 @@ void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& lo
                        static_cast<int>(std::lround(uv.y * texture->height)),
                        static_cast<int>(std::lround(uv.w * texture->width)),
                        static_cast<int>(std::lround(uv.h * texture->height))};
+    if (DrawQuadDirect(*this, *texture, src, dst, flip, c, blend)) return;
     SDL_SetTextureColorMod(texture->handle, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture->handle, c.a);
     SDL_SetTextureBlendMode(texture->handle, ToSdl(blend));
