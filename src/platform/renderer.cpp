@@ -276,6 +276,18 @@ SDL_Surface* Renderer::DecodeSprite(const std::filesystem::path& contentRoot, st
     error = std::string("could not be loaded: ") + IMG_GetError();
     return nullptr;
   }
+  // ARGB8888, the format SDL's software renderer blends fastest onto its xRGB surface (from
+  // another, each blended copy takes SDL's generic per-pixel path) and the one our own blitters
+  // read: converted here, so off the main thread for preloaded sprites.
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+    if (!surface) {
+      error = std::string("could not be converted: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
   if (greyscale) {
     SDL_Surface* grey = MakeGreyscale(surface);
     SDL_FreeSurface(surface);
