@@ -29,11 +29,12 @@ bool DrawQuadDirect(Renderer& renderer, const Texture& texture, const SDL_Rect& 
   if (SDL_GetTextureScaleMode(texture.handle, &mode) != 0) return false;
   quad.sampling = mode == SDL_ScaleModeNearest ? BlitSampling::Nearest : BlitSampling::Linear;
   // A CPU copy of the pixels doubles a sprite's share of the sprite budget, and a fuller budget
-  // unloads idle sprites sooner, to be decoded again on the main thread when they show: read
-  // one back only for a picture smaller than the copy (a glow stretched over the screen), not
-  // for one drawn at its size or smaller (a card's picture fading in), which SDL draws unless
+  // unloads idle sprites sooner, to be decoded again on the main thread when they show (a card
+  // picture preloaded while a death screen played was, taking a 60 ms frame): read one back only
+  // for a picture stretched to at least four times its area (a glow over the screen), not for
+  // one drawn near its size (a card's picture or a panel fading in), which SDL draws unless
   // something else needed its pixels already.
-  if (!texture.pixels && static_cast<long long>(texture.width) * texture.height >
+  if (!texture.pixels && 4 * static_cast<long long>(texture.width) * texture.height >
                              static_cast<long long>(to.w) * static_cast<long long>(to.h))
     return false;
   // The pixels before the surface: reading them back draws, which must not happen between
