@@ -13,8 +13,9 @@ bool DrawQuadDirect(Renderer& renderer, const Texture& texture, const SDL_Rect& 
   const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                     static_cast<int>(dst.h)};
   // An unscaled, untinted copy takes SDL's own fast blending blit; a tinted one its generic path.
-  const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-  if (src.w == to.w && src.h == to.h && flip == SDL_FLIP_NONE && plain) return false;
+  if (src.w == to.w && src.h == to.h && flip == SDL_FLIP_NONE && color.r == 255 && color.g == 255 &&
+      color.b == 255 && color.a == 255)
+    return false;
   if (!renderer.software() || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 ||
       src.x + src.w > texture.width || src.y + src.h > texture.height)
     return false;
@@ -30,12 +31,14 @@ bool DrawQuadDirect(Renderer& renderer, const Texture& texture, const SDL_Rect& 
   quad.sampling = mode == SDL_ScaleModeNearest ? BlitSampling::Nearest : BlitSampling::Linear;
   // A CPU copy of the pixels doubles a sprite's share of the sprite budget, and a fuller budget
   // unloads idle sprites sooner, to be decoded again on the main thread when they show (a card
-  // picture preloaded while a death screen played was, taking a 60 ms frame): read one back only
-  // for a picture stretched to at least four times its area (a glow over the screen), not for
-  // one drawn near its size (a card's picture or a panel fading in), which SDL draws unless
-  // something else needed its pixels already.
-  if (!texture.pixels && 4 * static_cast<long long>(texture.width) * texture.height >
-                             static_cast<long long>(to.w) * static_cast<long long>(to.h))
+  // picture preloaded while a death screen played was, taking a 60 ms frame). So one is read
+  // back only for a picture stretched to at least four times its area (a glow over the screen)
+  // or tinted in colour, a look that lasts (the card's shadow, on every frame the card shows);
+  // one drawn near its size and only fading (each card's picture, a panel) is left to SDL
+  // unless something else needed its pixels already.
+  const bool tinted = color.r != 255 || color.g != 255 || color.b != 255;
+  if (!texture.pixels && !tinted &&
+      4 * static_cast<long long>(texture.width) * texture.height > static_cast<long long>(to.w) * static_cast<long long>(to.h))
     return false;
   // The pixels before the surface: reading them back draws, which must not happen between
   // flushing SDL's queue and writing the surface.
