@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/direct_quad.h"
 #include "platform/direct_triangles.h"
 #include "platform/font_cache.h"
 #include "platform/sdl_color.h"
@@ -137,6 +138,7 @@ void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& lo
     const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
                         std::abs(p1.y - p0.y)};
     if (!texture) {
+      if ((c.a < 255 || blend == BlendMode::Additive) && FillQuadDirect(*this, dst, c, blend)) return;
       SDL_SetRenderDrawBlendMode(
           sdl_, c.a == 255 && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE : ToSdl(blend));
       SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
@@ -152,6 +154,7 @@ void Renderer::DrawQuad(const Texture* texture, const Affine2& m, const Rect& lo
                        static_cast<int>(std::lround(uv.y * texture->height)),
                        static_cast<int>(std::lround(uv.w * texture->width)),
                        static_cast<int>(std::lround(uv.h * texture->height))};
+    if (DrawQuadDirect(*this, *texture, src, dst, flip, c, blend)) return;
     SDL_SetTextureColorMod(texture->handle, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture->handle, c.a);
     SDL_SetTextureBlendMode(texture->handle, ToSdl(blend));
@@ -278,6 +281,18 @@ SDL_Surface* Renderer::DecodeSprite(const std::filesystem::path& contentRoot, st
   if (!surface) {
     error = std::string("could not be loaded: ") + IMG_GetError();
     return nullptr;
+  }
+  // ARGB8888, the format SDL's software renderer blends fastest onto its xRGB surface (from
+  // another, each blended copy takes SDL's generic per-pixel path) and the one our own blitters
+  // read: converted here, so off the main thread for preloaded sprites.
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+    if (!surface) {
+      error = std::string("could not be converted: ") + SDL_GetError();
+      return nullptr;
+    }
   }
   if (greyscale) {
     SDL_Surface* grey = MakeGreyscale(surface);

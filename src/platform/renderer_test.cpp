@@ -142,11 +142,13 @@ TEST_F(RendererTest, SpritesPastTheBudgetAreUnloadedWhenIdleAndComeBackWhenShown
   renderer.SetSpriteBudget(8 * 8 * 4);
   Frame();
   const std::uint64_t before = renderer.generation();
-  EXPECT_EQ(renderer.spriteBytes(), 3u * 8 * 8 * 4) << "both drawn: both kept though past the budget";
+  // A sprite stretched on the software renderer keeps its CPU pixels beside its texture (our
+  // blitter draws from them), and the budget counts both.
+  EXPECT_EQ(renderer.spriteBytes(), (2u * 2 + 1) * 8 * 8 * 4) << "both drawn: both kept though past the budget";
 
   scene.Find("White")->SetActive(false);
   for (std::uint64_t i = 0; i < Renderer::kIdleFrames + 2; ++i) app_->Frame();
-  EXPECT_EQ(renderer.spriteBytes(), 2u * 8 * 8 * 4);
+  EXPECT_EQ(renderer.spriteBytes(), (2u + 1) * 8 * 8 * 4);
   EXPECT_FALSE(renderer.HasSprite("art/white.png"));
   EXPECT_TRUE(renderer.HasSprite("art/red.png")) << "drawn every frame";
   EXPECT_TRUE(renderer.HasSprite("art/kept.png")) << "kept, though never drawn";
