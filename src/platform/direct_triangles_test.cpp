@@ -14,11 +14,14 @@
 
 #include "platform/renderer.h"
 #include "platform/test_support.h"
+#include "platform/triangle_test_support.h"
 #include "platform/triangle_layer.h"
 
 namespace Kelo::Platform {
 namespace {
 
+using Testing::Grid;
+using Testing::TestMesh;
 using Testing::UniqueSurface;
 
 constexpr int kDirectW = 150, kDirectH = 110;
@@ -52,31 +55,9 @@ void PaintDirectBackground(SDL_Surface* screen) {
   }
 }
 
-struct DirectMesh {
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-};
-
-// A grid of (n + 1)² vertices over uv [0, 1]², each placed and coloured by the given functions.
-template <class At, class Colour>
-DirectMesh DirectGrid(int n, At at, Colour colour) {
-  DirectMesh mesh;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
-      mesh.vertices.push_back({at(u, v), colour(u, v), {u, v}});
-    }
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const int b = j * (n + 1) + i;
-      mesh.indices.insert(mesh.indices.end(), {b, b + 1, b + n + 2, b, b + n + 2, b + n + 1});
-    }
-  return mesh;
-}
-
 struct DirectCase {
   std::string name;
-  DirectMesh mesh;
+  TestMesh mesh;
   BlendMode blend;
   std::optional<SDL_Rect> clip;
   // Channel difference allowed on every pixel: 0 where SDL's arithmetic is followed exactly;
@@ -99,14 +80,14 @@ std::vector<DirectCase> DirectCases() {
   };
   auto beyond = [](float u, float v) { return SDL_FPoint{-40 + 240 * u, -30 + 180 * v - 25 * u}; };
   return {
-      {"opaque and half-transparent texels", DirectGrid(4, leaning, white), BlendMode::Alpha, std::nullopt, 0},
-      {"one tint with alpha", DirectGrid(4, leaning, tint), BlendMode::Alpha, std::nullopt, 0},
-      {"colour and alpha per vertex", DirectGrid(3, leaning, graded), BlendMode::Alpha, std::nullopt, 3},
-      {"fold, half transparent", DirectGrid(8, folded, tint), BlendMode::Alpha, std::nullopt, 0},
-      {"additive, one tint", DirectGrid(4, leaning, tint), BlendMode::Additive, std::nullopt, 0},
-      {"additive, colour per vertex", DirectGrid(3, leaning, graded), BlendMode::Additive, std::nullopt, 3},
-      {"additive fold", DirectGrid(8, folded, white), BlendMode::Additive, std::nullopt, 0},
-      {"beyond the edges, clipped", DirectGrid(4, beyond, tint), BlendMode::Alpha, SDL_Rect{20, 14, 85, 66}, 0},
+      {"opaque and half-transparent texels", Grid(4, 4, leaning, white), BlendMode::Alpha, std::nullopt, 0},
+      {"one tint with alpha", Grid(4, 4, leaning, tint), BlendMode::Alpha, std::nullopt, 0},
+      {"colour and alpha per vertex", Grid(3, 3, leaning, graded), BlendMode::Alpha, std::nullopt, 3},
+      {"fold, half transparent", Grid(8, 8, folded, tint), BlendMode::Alpha, std::nullopt, 0},
+      {"additive, one tint", Grid(4, 4, leaning, tint), BlendMode::Additive, std::nullopt, 0},
+      {"additive, colour per vertex", Grid(3, 3, leaning, graded), BlendMode::Additive, std::nullopt, 3},
+      {"additive fold", Grid(8, 8, folded, white), BlendMode::Additive, std::nullopt, 0},
+      {"beyond the edges, clipped", Grid(4, 4, beyond, tint), BlendMode::Alpha, SDL_Rect{20, 14, 85, 66}, 0},
   };
 }
 
@@ -213,7 +194,7 @@ TEST(DirectTrianglesFallback, UsesTheLayerWhileARenderTargetIsSet) {
     UniqueTexture target(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 64, 64));
     ASSERT_NE(renderer.SourcePixels(*texture), nullptr);  // read back before the target is set
     TriangleLayer layer;
-    const DirectMesh mesh = DirectGrid(2, [](float u, float v) { return SDL_FPoint{4 + 50 * u + 3 * v, 5 + 50 * v}; },
+    const TestMesh mesh = Grid(2, 2, [](float u, float v) { return SDL_FPoint{4 + 50 * u + 3 * v, 5 + 50 * v}; },
                                        [](float, float) { return SDL_Color{255, 255, 255, 255}; });
     ASSERT_EQ(SDL_SetRenderTarget(sdl, target.get()), 0);
     EXPECT_EQ(renderer.DirectTarget(), nullptr);

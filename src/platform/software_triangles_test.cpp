@@ -12,11 +12,14 @@
 
 #include "platform/renderer.h"
 #include "platform/test_support.h"
+#include "platform/triangle_test_support.h"
 #include "platform/triangle_layer.h"
 
 namespace Kelo::Platform {
 namespace {
 
+using Testing::Grid;
+using Testing::TestMesh;
 using Testing::UniqueSurface;
 
 constexpr int kScreenW = 160, kScreenH = 120;
@@ -49,28 +52,6 @@ void PaintBackground(SDL_Surface* screen) {
       row[x] = 0xFF000000u | static_cast<Uint32>((x * 255 / screen->w) << 16) |
                static_cast<Uint32>(((x + y) % 32) * 6 << 8) | static_cast<Uint32>(y * 255 / screen->h);
   }
-}
-
-struct TestMesh {
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-};
-
-// A (columns + 1) x (rows + 1) grid over uv [0, 1]², placed by `at` and coloured by `colour`.
-TestMesh Grid(int columns, int rows, const std::function<SDL_FPoint(float, float)>& at,
-              const std::function<SDL_Color(float, float)>& colour) {
-  TestMesh mesh;
-  for (int j = 0; j <= rows; ++j)
-    for (int i = 0; i <= columns; ++i) {
-      const float u = static_cast<float>(i) / columns, v = static_cast<float>(j) / rows;
-      mesh.vertices.push_back({at(u, v), colour(u, v), {u, v}});
-    }
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < columns; ++i) {
-      const int b = j * (columns + 1) + i;
-      mesh.indices.insert(mesh.indices.end(), {b, b + 1, b + columns + 2, b, b + columns + 2, b + columns + 1});
-    }
-  return mesh;
 }
 
 SDL_Color White(float, float) { return {255, 255, 255, 255}; }
