@@ -183,7 +183,7 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const SDL_Vertex>
         texture->lastDrawnFrame = frame_;
         return;
       }
-      if (layer->Draw(sdl_, source, vertices, indices, blend)) {
+      if (layer->Draw(sdl_, clip(), source, vertices, indices, blend)) {
         texture->lastDrawnFrame = frame_;
         return;
       }

@@ -7,20 +7,6 @@ namespace Kelo::Platform {
 
 namespace {
 
-// The pixels drawing may touch: the output, narrowed by the clip rectangle when one is set.
-SDL_Rect DrawableArea(SDL_Renderer* sdl) {
-  SDL_Rect area{0, 0, 0, 0};
-  SDL_GetRendererOutputSize(sdl, &area.w, &area.h);
-  if (SDL_RenderIsClipEnabled(sdl)) {
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(sdl, &clip);
-    SDL_Rect both;
-    if (!SDL_IntersectRect(&area, &clip, &both)) return {0, 0, 0, 0};
-    area = both;
-  }
-  return area;
-}
-
 // Sizes grow in steps, so a card that bends a little wider each frame does not make a new
 // texture each frame.
 int LayerStep(int needed) {
@@ -30,10 +16,10 @@ int LayerStep(int needed) {
 
 }  // namespace
 
-bool TriangleLayer::Draw(SDL_Renderer* sdl, const TexelSource& source,
+bool TriangleLayer::Draw(SDL_Renderer* sdl, const SDL_Rect& area, const TexelSource& source,
                          std::span<const SDL_Vertex> vertices, std::span<const int> indices,
                          BlendMode blend) {
-  const SDL_Rect bounds = TriangleBounds(vertices, indices, DrawableArea(sdl));
+  const SDL_Rect bounds = TriangleBounds(vertices, indices, area);
   if (bounds.w <= 0 || bounds.h <= 0) return true;
   if (owner_ != sdl) {
     texture_.reset();

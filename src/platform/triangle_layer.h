@@ -29,9 +29,9 @@ namespace Kelo::Platform {
 class TriangleLayer {
  public:
   // Draws `indices` of `vertices` (screen pixels, SDL_RenderGeometry's meaning) sampling
-  // `source`. False, having drawn nothing, when the layer's texture cannot be made or locked:
+  // `source`, inside `area` (the pixels drawing may touch: Renderer::clip()). False, having drawn nothing, when the layer's texture cannot be made or locked:
   // the caller then draws another way. True also when nothing was on screen.
-  bool Draw(SDL_Renderer* sdl, const TexelSource& source, std::span<const SDL_Vertex> vertices,
+  bool Draw(SDL_Renderer* sdl, const SDL_Rect& area, const TexelSource& source, std::span<const SDL_Vertex> vertices,
             std::span<const int> indices, BlendMode blend);
 
   // The texture's size (0 before the first draw), for tests of its reuse.
