@@ -40,6 +40,8 @@ struct Harness {
 
 // What the load must conclude about `text`, decided without the code under test.
 bool IsTable(const std::string& text) {
+  // The parser stops at a NUL byte as at the end of the text; a table file holds none.
+  if (text.find('\0') != std::string::npos) return false;
   const auto document = nlohmann::json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) return false;
   for (const auto& [key, value] : document.items()) {

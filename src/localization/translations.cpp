@@ -44,6 +44,9 @@ LoadOutcome ReadTable(const AssetCatalogue& catalogue, const std::string& code) 
   const auto damaged = [&](const std::string& problem) {
     return Failure("Translation table \"" + code + "\" is damaged: " + problem + " (" + file + ")");
   };
+  // JSON text holds no NUL byte; the parser would take one for the end and keep what precedes it.
+  if (const auto nul = asset->text.find('\0'); nul != std::string::npos)
+    return damaged("a NUL byte at offset " + std::to_string(nul));
   if (auto problem = ZeltUtility::JsonDepthProblem(asset->text); !problem.empty()) return damaged(problem);
   nlohmann::json document;
   try {
