@@ -269,7 +269,7 @@ TEST_F(TranslationsTest, ADamagedTableIsReportedByLanguageAndNeverUsed) {
       R"({"hello": "hola", "n": 1})",  // a value that is not a text
       R"({"hello": {"text": "hola"}})",
       "{\"hello\": " + std::string(100000, '[') + std::string(100000, ']') + "}",  // too deep to walk
-      std::string("{\"hello\": \"hola\"}\0{\"rest\": [", 30),  // a NUL byte, then more: not JSON
+      std::string("{\"hello\": \"hola\"}") + '\0' + "{\"rest\": [",  // a NUL byte, then more: not JSON
   };
   WriteText(Preferences::DefaultFile(), R"({"kelo_lang": "es"})");
   for (const std::string& text : damaged) {
